@@ -37,6 +37,29 @@ expected_titles() {
   done
 }
 
+# titles_follow EXPECTED SEEN: whether SEEN (one title a change, as xprop
+# reported them) is EXPECTED. xprop hears of every change of the title but
+# reads the title's value only afterwards: on a loaded machine the program
+# may have moved on by then, and xprop reports a later frame's title for
+# that change. So the n-th title seen must be the n-th frame's or, read
+# late, one of the next few frames'; a late read never goes back in time.
+# Prints the first title that breaks this.
+titles_follow() {
+  awk -v lateness=8 '
+    NR == FNR { expected[n++] = $0; next }
+    {
+      seen = m++
+      if (at < seen) at = seen
+      while (at < n && at <= seen + lateness && expected[at] != $0) at++
+      if (at >= n || at > seen + lateness) {
+        printf "change %d shows %s, not %s or a title of the %d frames after it\n", seen, $0, expected[seen], lateness
+        bad = 1; exit
+      }
+    }
+    END { if (!bad && m != n) { printf "%d title changes, not %d\n", m, n; bad = 1 } exit bad }
+  ' "$1" "$2"
+}
+
 if [ -z "$case" ]; then
   frames=$(frames_per_cycle "$program")
   if [ "$program" = moorwhisk ]; then
@@ -51,7 +74,8 @@ if [ -z "$case" ]; then
   last_frame=$(printf '%04d' $((frames - 1)))
   grep -qx "window title: $last_frame" "$log" || fail "the last frame's title is not $last_frame"
   grep -E '^[0-9]{4,}$' "$scratch/titles" >"$scratch/frame-titles"
-  expected_titles "$frames" | diff -q - "$scratch/frame-titles" >/dev/null ||
+  expected_titles "$frames" >"$scratch/expected-titles"
+  titles_follow "$scratch/expected-titles" "$scratch/frame-titles" ||
     fail "the window's titles are not $((10 * frames)) frames, 0000 to $last_frame ten times"
   [ "$status" -eq 0 ] || fail "exit status $status"
   if [ "$program" = moorwhisk ]; then
