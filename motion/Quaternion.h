@@ -29,7 +29,9 @@
 #ifndef Quaternion_h
 #define Quaternion_h
 
-class Quaternion
+#include "PelagrinMotionModule.h" // for export macro
+
+class PELAGRINMOTION_EXPORT Quaternion
 {
 public:
   Quaternion(float w = 1.0f, float x = 0.0f, float y = 0.0f, float z = 0.0f)

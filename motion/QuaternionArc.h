@@ -27,7 +27,7 @@
 
 #include "Quaternion.h"
 
-class QuaternionArc
+class PELAGRINMOTION_EXPORT QuaternionArc
 {
 public:
   /**

@@ -16,11 +16,12 @@
 #ifndef vtkKeyTimeList_h
 #define vtkKeyTimeList_h
 
+#include "PelagrinMotionModule.h" // for export macro
 #include "vtkKeyedList.h"
 
 typedef vtkKeyedListNode<int> KeyTimeNode;
 
-class vtkKeyTimeList : public vtkKeyedList<int>
+class PELAGRINMOTION_EXPORT vtkKeyTimeList : public vtkKeyedList<int>
 {
 public:
   static vtkKeyTimeList* New();

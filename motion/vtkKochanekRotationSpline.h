@@ -40,12 +40,14 @@
 #ifndef vtkKochanekRotationSpline_h
 #define vtkKochanekRotationSpline_h
 
+#include "PelagrinMotionModule.h" // for export macro
+
 #include "QuaternionArc.h"
 #include "vtkRotationSpline.h"
 
 #include <vector>
 
-class vtkKochanekRotationSpline : public vtkRotationSpline
+class PELAGRINMOTION_EXPORT vtkKochanekRotationSpline : public vtkRotationSpline
 {
 public:
   static vtkKochanekRotationSpline* New();

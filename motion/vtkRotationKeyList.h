@@ -23,7 +23,7 @@
 
 typedef vtkKeyedListNode<Quaternion> RotationKeyNode;
 
-class vtkRotationKeyList : public vtkKeyedList<Quaternion>
+class PELAGRINMOTION_EXPORT vtkRotationKeyList : public vtkKeyedList<Quaternion>
 {
 public:
   static vtkRotationKeyList* New();

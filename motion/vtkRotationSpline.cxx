@@ -108,3 +108,18 @@ int vtkRotationSpline::AddPoint(float t, Quaternion q)
   }
   return this->Keys->InsertItem(t, q);
 }
+
+//------------------------------------------------------------------------------
+int vtkRotationSpline::AddAngleAxisPoint(float t, float angle, float ax, float ay, float az)
+{
+  const float axis[3] = { ax, ay, az };
+  Quaternion q;
+  q.SetAngleAxis(angle, axis);
+  return this->AddPoint(t, q);
+}
+
+//------------------------------------------------------------------------------
+void vtkRotationSpline::EvaluateAngleAxis(float t, float& angle, float axis[3])
+{
+  this->Evaluate(t).GetAngleAxis(angle, axis);
+}

@@ -27,12 +27,14 @@
 #ifndef vtkRotationSpline_h
 #define vtkRotationSpline_h
 
+#include "PelagrinMotionModule.h" // for export macro
+
 #include "Quaternion.h"
 #include "vtkObject.h"
 
 class vtkRotationKeyList;
 
-class vtkRotationSpline : public vtkObject
+class PELAGRINMOTION_EXPORT vtkRotationSpline : public vtkObject
 {
 public:
   vtkAbstractTypeMacro(vtkRotationSpline, vtkObject);
@@ -76,6 +78,20 @@ public:
    * identity. A time already present keeps its rotation.
    */
   int AddPoint(float t, Quaternion q);
+
+  /**
+   * AddPoint() with the rotation by angle (radians) about the axis (ax, ay,
+   * az), which need not be of unit length; a zero axis gives the identity.
+   * The form that VTK's wrappers can call, as they cannot pass a Quaternion.
+   */
+  int AddAngleAxisPoint(float t, float angle, float ax, float ay, float az);
+
+  /**
+   * Evaluate() as an angle in [0, 2 pi] (radians) and a unit axis, as
+   * Quaternion::GetAngleAxis gives them: the form that VTK's wrappers can
+   * call.
+   */
+  void EvaluateAngleAxis(float t, float& angle, float axis[3]);
 
 protected:
   vtkRotationSpline();

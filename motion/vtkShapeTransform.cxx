@@ -9,14 +9,28 @@
 #include "vtkDataArray.h"
 #include "vtkFloatArray.h"
 #include "vtkIdList.h"
+#include "vtkIntArray.h"
 #include "vtkMath.h"
 #include "vtkObjectFactory.h"
 #include "vtkPointLocator.h"
 #include "vtkPoints.h"
+#include "vtkPolyData.h"
+#include "vtkSmartPointer.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 vtkObjectFactoryNewMacro(vtkShapeTransform);
+
+struct vtkShapeTransform::OwnedDeformationData
+{
+  vtkSmartPointer<vtkPoints> ControlPoints = vtkSmartPointer<vtkPoints>::New();
+  vtkSmartPointer<vtkFloatArray> Coefficients[3];
+  vtkSmartPointer<vtkIntArray> CoefficientIndex = vtkSmartPointer<vtkIntArray>::New();
+  vtkSmartPointer<vtkPolyData> LocatorData = vtkSmartPointer<vtkPolyData>::New();
+  vtkSmartPointer<vtkPointLocator> Locator = vtkSmartPointer<vtkPointLocator>::New();
+};
 
 namespace
 {
@@ -73,6 +87,7 @@ vtkShapeTransform::vtkShapeTransform()
   this->Amplitude = 0.0f;
   this->NeighbourIds = vtkIdList::New();
   this->NeighbourIds->Allocate(300, 0);
+  this->OwnedData = nullptr;
 }
 
 //------------------------------------------------------------------------------
@@ -80,6 +95,7 @@ vtkShapeTransform::~vtkShapeTransform()
 {
   this->NeighbourIds->Delete();
   this->Displacements->Delete();
+  delete this->OwnedData;
 }
 
 //------------------------------------------------------------------------------
@@ -98,6 +114,109 @@ void vtkShapeTransform::SetDeformationData(float radius, vtkPoints* controlPoint
   this->DisplacementsCached = false;
   this->Displacements->Delete();
   this->Displacements = vtkPoints::New();
+}
+
+namespace
+{
+// Why a coefficient array cannot serve as N + 4 coefficients; empty if it can.
+std::string CoefficientProblem(const char* name, vtkFloatArray* array, vtkIdType rows)
+{
+  if (!array || array->GetNumberOfComponents() != 1 || array->GetNumberOfTuples() != rows)
+  {
+    return std::string("the ") + name + " coefficients must be " + std::to_string(rows) +
+      " single values (N + 4 for N control points)";
+  }
+  for (vtkIdType i = 0; i < rows; ++i)
+  {
+    if (!std::isfinite(array->GetValue(i)))
+    {
+      return std::string("the ") + name + " coefficient " + std::to_string(i) + " is not finite";
+    }
+  }
+  return std::string();
+}
+
+std::string DeformationDataProblem(float radius, vtkPoints* controlPoints, vtkFloatArray* x,
+  vtkFloatArray* y, vtkFloatArray* z, vtkIntArray* index)
+{
+  if (!(radius > 0.0f) || !std::isfinite(radius))
+  {
+    return "the support radius must be a positive finite number";
+  }
+  if (!controlPoints)
+  {
+    return "there are no control points";
+  }
+  const vtkIdType n = controlPoints->GetNumberOfPoints();
+  for (vtkIdType i = 0; i < n; ++i)
+  {
+    const double* p = controlPoints->GetPoint(i);
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+    {
+      return "control point " + std::to_string(i) + " is not finite";
+    }
+  }
+  for (const std::string& problem : { CoefficientProblem("x", x, n + 4),
+         CoefficientProblem("y", y, n + 4), CoefficientProblem("z", z, n + 4) })
+  {
+    if (!problem.empty())
+    {
+      return problem;
+    }
+  }
+  if (!index || index->GetNumberOfComponents() != 1 || index->GetNumberOfTuples() != n)
+  {
+    return "the coefficient index must hold one row number per control point (" +
+      std::to_string(n) + ")";
+  }
+  for (vtkIdType i = 0; i < n; ++i)
+  {
+    if (index->GetValue(i) < 0 || index->GetValue(i) >= n)
+    {
+      return "coefficient index entry " + std::to_string(i) + " is not a row from 0 to " +
+        std::to_string(n - 1);
+    }
+  }
+  return std::string();
+}
+}
+
+//------------------------------------------------------------------------------
+int vtkShapeTransform::SetDeformationData(float radius, vtkPoints* controlPoints,
+  vtkFloatArray* coefficientsX, vtkFloatArray* coefficientsY, vtkFloatArray* coefficientsZ,
+  vtkIntArray* coefficientIndex)
+{
+  const std::string problem = DeformationDataProblem(
+    radius, controlPoints, coefficientsX, coefficientsY, coefficientsZ, coefficientIndex);
+  if (!problem.empty())
+  {
+    vtkErrorMacro("Cannot use the deformation data: " << problem << ".");
+    return 0;
+  }
+  auto owned = std::unique_ptr<OwnedDeformationData>(new OwnedDeformationData);
+  owned->ControlPoints->DeepCopy(controlPoints);
+  vtkFloatArray* given[3] = { coefficientsX, coefficientsY, coefficientsZ };
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    owned->Coefficients[axis] = vtkSmartPointer<vtkFloatArray>::New();
+    owned->Coefficients[axis]->DeepCopy(given[axis]);
+  }
+  owned->CoefficientIndex->DeepCopy(coefficientIndex);
+  // A locator over no points must not be built; it is never asked then.
+  owned->LocatorData->SetPoints(owned->ControlPoints);
+  owned->Locator->SetDataSet(owned->LocatorData);
+  if (owned->ControlPoints->GetNumberOfPoints() > 0)
+  {
+    owned->Locator->BuildLocator();
+  }
+
+  this->SetDeformationData(radius, owned->ControlPoints, owned->Coefficients[0]->GetPointer(0),
+    owned->Coefficients[1]->GetPointer(0), owned->Coefficients[2]->GetPointer(0),
+    owned->CoefficientIndex->GetPointer(0), owned->Locator);
+  // The previous copies are no longer read.
+  delete this->OwnedData;
+  this->OwnedData = owned.release();
+  return 1;
 }
 
 //------------------------------------------------------------------------------

@@ -38,13 +38,17 @@
 #ifndef vtkShapeTransform_h
 #define vtkShapeTransform_h
 
+#include "PelagrinMotionModule.h" // for export macro
+
 #include "vtkAbstractTransform.h"
 
+class vtkFloatArray;
 class vtkIdList;
+class vtkIntArray;
 class vtkPointLocator;
 class vtkPoints;
 
-class vtkShapeTransform : public vtkAbstractTransform
+class PELAGRINMOTION_EXPORT vtkShapeTransform : public vtkAbstractTransform
 {
 public:
   static vtkShapeTransform* New();
@@ -59,6 +63,22 @@ public:
    */
   void SetDeformationData(float radius, vtkPoints* controlPoints, float* coefficientsX,
     float* coefficientsY, float* coefficientsZ, int* coefficientIndex, vtkPointLocator* locator);
+
+  /**
+   * The same configuration from VTK arrays, the form that VTK's wrappers can
+   * call: support radius, control points, the x, y and z coefficients
+   * (single-component float arrays of N + 4 values for N control points) and
+   * the coefficient row of each control point (a single-component int array
+   * of N values from 0 to N - 1). Unlike the form above, nothing is
+   * borrowed: the transform keeps copies of the arrays and builds its own
+   * locator, so the caller may change or release them afterwards. Data that
+   * does not fit together (a radius that is not positive and finite, wrong
+   * counts, rows out of range, values that are not finite) is reported as an
+   * error and leaves the transform as it was; returns 1 when configured, 0
+   * otherwise. Does not call Modified().
+   */
+  int SetDeformationData(float radius, vtkPoints* controlPoints, vtkFloatArray* coefficientsX,
+    vtkFloatArray* coefficientsY, vtkFloatArray* coefficientsZ, vtkIntArray* coefficientIndex);
 
   /**
    * Scale of the displacement; 0 (the initial value) leaves every point
@@ -125,6 +145,11 @@ protected:
   vtkPointLocator* Locator;
   float Amplitude;
   vtkIdList* NeighbourIds;
+
+  // Copies of the data given as VTK arrays, with their locator; null when
+  // the transform was configured with borrowed data or not at all.
+  struct OwnedDeformationData;
+  OwnedDeformationData* OwnedData;
 
 private:
   vtkShapeTransform(const vtkShapeTransform&) = delete;

@@ -26,13 +26,15 @@
 #ifndef vtkTrajectory_h
 #define vtkTrajectory_h
 
+#include "PelagrinMotionModule.h" // for export macro
+
 #include "vtkObject.h"
 
 class vtkKeyTimeList;
 class vtkKochanekSpline;
 class vtkRotationSpline;
 
-class vtkTrajectory : public vtkObject
+class PELAGRINMOTION_EXPORT vtkTrajectory : public vtkObject
 {
 public:
   static vtkTrajectory* New();

@@ -24,8 +24,8 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-RUN_PACKAGES=(cmake make g++ libvtk9-dev libgtest-dev libbenchmark-dev libeigen3-dev
-  xvfb x11-utils xdotool imagemagick ffmpeg)
+RUN_PACKAGES=(cmake make g++ libvtk9-dev python3-vtk9 python3-dev libgtest-dev libbenchmark-dev
+  libeigen3-dev xvfb x11-utils xdotool imagemagick ffmpeg)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev)
 
 # build_tree DIR [CMAKE ARGS...]: configures and builds one build tree.

@@ -1,0 +1,93 @@
+"""A cone swims a closed keyframed path, bending as it goes.
+
+    PYTHONPATH=PREFIX/lib/python3/dist-packages python3 swim_cone.py [last-frame.png]
+
+Prints the keyframes and the pose (position, angle in radians, axis) at 16
+times along the path, and draws the cone swimming in a window; with a file
+name, the last frame is also saved there as a PNG.
+"""
+import sys
+
+import vtkmodules.vtkRenderingOpenGL2  # noqa: F401 (VTK's OpenGL drawing)
+from vtkmodules.vtkCommonCore import reference, vtkFloatArray, vtkIntArray, vtkPoints
+from vtkmodules.vtkCommonTransforms import vtkTransform
+from vtkmodules.vtkFiltersGeneral import vtkTransformPolyDataFilter
+from vtkmodules.vtkFiltersSources import vtkConeSource
+from vtkmodules.vtkIOImage import vtkPNGWriter
+from vtkmodules.vtkRenderingCore import (vtkActor, vtkPolyDataMapper, vtkRenderer,
+                                         vtkRenderWindow, vtkWindowToImageFilter)
+
+from pelagrin import vtkShapeTransform, vtkTrajectory
+
+# Time, x, y and heading angle (radians about +z): a circle of radius 2, swum
+# twice, so that the closing step back to the first key is a quarter turn.
+KEYS = [(0, 2, 0, 1.570796), (1, 0, 2, 3.141593), (2, -2, 0, 4.712389), (3, 0, -2, 6.283185),
+        (4, 2, 0, 7.853982), (5, 0, 2, 9.424778), (6, -2, 0, 10.995574), (7, 0, -2, 12.566371)]
+
+path = vtkTrajectory()
+for t, x, y, angle in KEYS:
+    path.AddKeyFrame(t, x, y, 0.0, angle, 0.0, 0.0, 1.0)
+    print("keyframe", t, x, y, 0.0, angle, 0.0, 0.0, 1.0)
+path.ClosedOn()
+
+
+def floats(*values):
+    array = vtkFloatArray()
+    for value in values:
+        array.InsertNextValue(value)
+    return array
+
+
+# The bend: one control point at the cone's tip, whose weight falls to 0 at
+# distance 1, pushes the front half of the cone along -y times the amplitude.
+tip = vtkPoints()
+tip.InsertNextPoint(0.5, 0.0, 0.0)
+row = vtkIntArray()
+row.InsertNextValue(0)
+bend = vtkShapeTransform()
+bend.SetDeformationData(1.0, tip, floats(0, 0, 0, 0, 0), floats(0.6, 0, 0, 0, 0),
+                        floats(0, 0, 0, 0, 0), row)
+
+cone = vtkConeSource()
+cone.SetDirection(1, 0, 0)  # along +x, the heading of angle 0
+cone.SetResolution(24)
+bent = vtkTransformPolyDataFilter()
+bent.SetInputConnection(cone.GetOutputPort())
+bent.SetTransform(bend)
+pose = vtkTransform()
+posed = vtkTransformPolyDataFilter()
+posed.SetInputConnection(bent.GetOutputPort())
+posed.SetTransform(pose)
+
+mapper = vtkPolyDataMapper()
+mapper.SetInputConnection(posed.GetOutputPort())
+actor = vtkActor()
+actor.SetMapper(mapper)
+renderer = vtkRenderer()
+renderer.AddActor(actor)
+renderer.GetActiveCamera().SetPosition(0, -3, 12)
+renderer.GetActiveCamera().SetFocalPoint(0, 0, 0)
+window = vtkRenderWindow()
+window.SetSize(400, 300)
+window.AddRenderer(renderer)
+
+x, y, z, angle = (reference(0.0) for _ in range(4))
+axis = [0.0, 0.0, 0.0]
+samples = 16
+for i in range(samples):
+    t = 8.0 * i / samples  # the closed path ends one unit after its last key
+    path.Evaluate(t, x, y, z, angle, axis)
+    print("pose", t, x, y, z, angle, *axis)
+    bend.SetAmplitude(i % 2)
+    pose.Identity()
+    pose.Translate(x, y, z)
+    pose.RotateWXYZ(float(angle) * 180.0 / 3.141592653589793, axis)
+    window.Render()
+
+if len(sys.argv) > 1:
+    grab = vtkWindowToImageFilter()
+    grab.SetInput(window)
+    writer = vtkPNGWriter()
+    writer.SetInputConnection(grab.GetOutputPort())
+    writer.SetFileName(sys.argv[1])
+    writer.Write()
