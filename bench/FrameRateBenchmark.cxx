@@ -43,11 +43,11 @@
 // The machine is shared and noisy: compare the ratios of one run, and run it
 // more than once.
 
+#include "FishPipeline.h"
 #include "ProgramHarness.h"
 
 #include "vtkAbstractTransform.h"
 #include "vtkActor.h"
-#include "vtkActorCollection.h"
 #include "vtkAlgorithm.h"
 #include "vtkCommand.h"
 #include "vtkDataSet.h"
@@ -159,11 +159,13 @@ void Observe(vtkObject* subject, unsigned long event, float priority,
   subject->AddObserver(event, command, priority);
 }
 
-// The fish pipeline as the program built it, found from the scene.
-struct FishPipeline
+// The algorithms of a frame that the benchmark times: the shared finder's
+// shape and pose filters, and beyond them, for both fish actors, the
+// threshold and the surface extraction inside the data-set mapper.
+struct TimedPipeline
 {
-  vtkAlgorithm* ShapeFilter = nullptr;
-  vtkAlgorithm* PoseFilter = nullptr;
+  vtkTransformPolyDataFilter* ShapeFilter = nullptr;
+  vtkTransformPolyDataFilter* PoseFilter = nullptr;
   std::vector<vtkAlgorithm*> Thresholds;
   std::vector<vtkAlgorithm*> SurfaceFilters;
 };
@@ -173,36 +175,34 @@ bool IsA(vtkObject* object, const char* className)
   return object && object->IsA(className);
 }
 
-// Mapper -> threshold -> pose filter -> shape filter, for both fish actors;
-// the surface extraction is the input of each data-set mapper's internal
+// The surface extraction is the input of each data-set mapper's internal
 // poly data mapper, which exists once the mapper has rendered.
-bool FindFishPipeline(vtkRenderer* renderer, FishPipeline& fish)
+bool FindTimedPipeline(vtkRenderer* renderer, TimedPipeline& timed)
 {
-  vtkActorCollection* actors = renderer->GetActors();
-  actors->InitTraversal();
-  while (vtkActor* actor = actors->GetNextActor())
+  const FishPipeline fish = FindFish(renderer);
+  if (!fish.Shape)
   {
-    auto* mapper = vtkDataSetMapper::SafeDownCast(actor->GetMapper());
+    return false;
+  }
+  for (vtkActor* actor : { fish.TexturedActor, fish.ColouredActor })
+  {
+    auto* mapper = actor ? vtkDataSetMapper::SafeDownCast(actor->GetMapper()) : nullptr;
     if (!mapper || !mapper->GetPolyDataMapper())
     {
-      continue;
+      return false;
     }
-    vtkAlgorithm* surface = mapper->GetPolyDataMapper()->GetInputAlgorithm();
     vtkAlgorithm* threshold = mapper->GetInputAlgorithm();
-    vtkAlgorithm* pose = threshold ? threshold->GetInputAlgorithm() : nullptr;
-    vtkAlgorithm* shape = pose ? pose->GetInputAlgorithm() : nullptr;
-    if (!IsA(surface, "vtkDataSetSurfaceFilter") || !IsA(threshold, "vtkThreshold") ||
-      !IsA(pose, "vtkTransformPolyDataFilter") || !IsA(shape, "vtkTransformPolyDataFilter") ||
-      !IsA(static_cast<vtkTransformPolyDataFilter*>(shape)->GetTransform(), "vtkShapeTransform"))
+    vtkAlgorithm* surface = mapper->GetPolyDataMapper()->GetInputAlgorithm();
+    if (!IsA(threshold, "vtkThreshold") || !IsA(surface, "vtkDataSetSurfaceFilter"))
     {
-      continue;
+      return false;
     }
-    fish.ShapeFilter = shape;
-    fish.PoseFilter = pose;
-    fish.Thresholds.push_back(threshold);
-    fish.SurfaceFilters.push_back(surface);
+    timed.Thresholds.push_back(threshold);
+    timed.SurfaceFilters.push_back(surface);
   }
-  return fish.Thresholds.size() == 2;
+  timed.ShapeFilter = fish.ShapeFilter;
+  timed.PoseFilter = fish.PoseFilter;
+  return true;
 }
 
 enum class Phase
@@ -225,7 +225,7 @@ public:
   {
   }
 
-  void Attach(vtkRenderWindow* window, const FishPipeline& fish)
+  void Attach(vtkRenderWindow* window, const TimedPipeline& fish)
   {
     this->Window = window;
     // The window's observers run before (start) and after (end) any other
@@ -234,11 +234,9 @@ public:
       window, vtkCommand::StartEvent, 1000.0f, [this](unsigned long) { this->RenderStarted(); });
     Observe(window, vtkCommand::EndEvent, -1000.0f, [this](unsigned long) { this->RenderEnded(); });
 
-    auto* shape = static_cast<vtkTransformPolyDataFilter*>(fish.ShapeFilter);
-    Observe(shape->GetTransform(), vtkCommand::ModifiedEvent, 0.0f,
+    Observe(fish.ShapeFilter->GetTransform(), vtkCommand::ModifiedEvent, 0.0f,
       [this](unsigned long) { this->AmplitudeSet = Now(); });
-    auto* pose = static_cast<vtkTransformPolyDataFilter*>(fish.PoseFilter);
-    Observe(pose->GetTransform(), vtkCommand::ModifiedEvent, 0.0f,
+    Observe(fish.PoseFilter->GetTransform(), vtkCommand::ModifiedEvent, 0.0f,
       [this](unsigned long) { this->PoseChanged = Now(); });
 
     this->ObserveStage(fish.ShapeFilter, ShapeStage);
@@ -598,8 +596,8 @@ bool MeasureRun(const Options& options, int pinned, const char* title, RunFigure
   // including the mappers' internal surface extraction.
   hooks.OnRender = [&](vtkRenderWindow* window, int)
   {
-    FishPipeline fish;
-    if (attached || !FindFishPipeline(FindSceneRenderer(window), fish))
+    TimedPipeline fish;
+    if (attached || !FindTimedPipeline(FindSceneRenderer(window), fish))
     {
       return;
     }

@@ -1,13 +1,14 @@
 /*=========================================================================
 
-  Program:   Fish animation programs
+  Program:   Pelagrin testing support
   Module:    ProgramHarness.h
 
 =========================================================================*/
 /**
- * Runs a program's unmodified entry source inside a test. The entry's main
- * is compiled as ProgramMain (see tests/CMakeLists.txt). Two classes of the
- * harness replace VTK's through the object factory:
+ * Runs a program's unmodified entry source inside a test or a tool. The
+ * entry's main is compiled as ProgramMain (as the program tests and the frame
+ * rate benchmark build it). Two classes of the harness replace VTK's through
+ * the object factory:
  *
  * - an interactor that lets the test watch every render of the window from
  *   the moment the program hands the window to it, and whose Start hands the

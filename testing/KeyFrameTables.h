@@ -1,6 +1,6 @@
 /*=========================================================================
 
-  Program:   Motion library tests
+  Program:   Pelagrin testing support
   Module:    KeyFrameTables.h
 
 =========================================================================*/

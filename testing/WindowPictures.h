@@ -1,6 +1,6 @@
 /*=========================================================================
 
-  Program:   Fish animation programs
+  Program:   Pelagrin testing support
   Module:    WindowPictures.h
 
 =========================================================================*/
