@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -161,7 +163,8 @@ TEST(KeyFrameFilePositionsOnly, SquareTurnsTheShortWayThroughoutItsCycle)
   {
     const double t = period * s / samples;
     const Quaternion rotation = PoseAt(trajectory, t).Rotation;
-    const double step = 2.0 * std::acos(std::min(1.0, std::fabs(previous.Dot(rotation)) + 0.0));
+    const double step =
+      2.0 * std::acos(std::min(1.0, std::fabs(static_cast<double>(previous.Dot(rotation)))));
     EXPECT_LT(step, 0.02) << "at t = " << t;
     EXPECT_LT(HeadingError(trajectory, t, period), HeadingTolerance) << "at t = " << t;
     previous = rotation;
