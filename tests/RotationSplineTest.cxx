@@ -2,6 +2,8 @@
 
 #include "RotationTestSupport.h"
 
+#include "vtkNew.h"
+
 #include "vtkRotationSpline.h"
 
 #include <cfloat>
@@ -231,6 +233,35 @@ TEST(RotationSpline, PlainAccessorsStoreWithoutMarkingModified)
   EXPECT_TRUE(QuaternionsEqual(spline->GetRightRotation(), right));
   spline->AddPoint(0.0f, left);
   EXPECT_EQ(spline->GetMTime(), before);
+}
+
+TEST(RotationSpline, AngleAndAxisFormsAreQuaternionsFormsToTheBit)
+{
+  // The forms that VTK's wrappers call, against the Quaternion ones.
+  vtkNew<vtkKochanekRotationSpline> byAngle;
+  vtkNew<vtkKochanekRotationSpline> byQuaternion;
+  const float keys[][5] = { { 0, 0.3f, 0, 0, 1 }, { 1, 2.0f, 1, 2, 0 }, { 2.5f, -1.0f, 0, 3, 4 },
+    { 3, 0.0f, 0, 0, 0 }, { 4, 1.0f, 0, 0, 0 } };
+  for (const auto& k : keys)
+  {
+    Quaternion q;
+    q.SetAngleAxis(k[1], &k[2]);
+    EXPECT_EQ(
+      byAngle->AddAngleAxisPoint(k[0], k[1], k[2], k[3], k[4]), byQuaternion->AddPoint(k[0], q));
+  }
+  byAngle->ClosedOn();
+  byQuaternion->ClosedOn();
+  for (float t = -0.5f; t < 5.5f; t += 0.0625f)
+  {
+    float angle, axis[3], expectedAngle, expectedAxis[3];
+    byAngle->EvaluateAngleAxis(t, angle, axis);
+    byQuaternion->Evaluate(t).GetAngleAxis(expectedAngle, expectedAxis);
+    EXPECT_EQ(angle, expectedAngle) << t;
+    for (int i = 0; i < 3; ++i)
+    {
+      EXPECT_EQ(axis[i], expectedAxis[i]) << t;
+    }
+  }
 }
 
 //------------------------------------------------------------------------------

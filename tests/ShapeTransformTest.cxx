@@ -1,11 +1,15 @@
 // Tests of vtkShapeTransform: the radial basis deformation, its displacement
-// cache, and its use as the transform of a vtkTransformPolyDataFilter.
+// cache, its use as the transform of a vtkTransformPolyDataFilter, and its
+// configuration from VTK arrays.
 #include "vtkShapeTransform.h"
+
+#include "RotationTestSupport.h" // ErrorCapture
 
 #include "vtkCallbackCommand.h"
 #include "vtkCommand.h"
 #include "vtkDoubleArray.h"
 #include "vtkFloatArray.h"
+#include "vtkIntArray.h"
 #include "vtkNew.h"
 #include "vtkPointData.h"
 #include "vtkPointLocator.h"
@@ -17,6 +21,8 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -458,4 +464,217 @@ TEST_F(ShapeTransformTest, DrivesATransformPolyDataFilter)
     EXPECT_EQ(out->GetTCoords()->GetComponent(i, 0), 0.1 * i);
   }
 }
+}
+
+//------------------------------------------------------------------------------
+// The configuration from VTK arrays, the form that VTK's wrappers call.
+
+namespace
+{
+vtkNew<vtkFloatArray> FloatArray(const std::vector<float>& values)
+{
+  vtkNew<vtkFloatArray> array;
+  for (float v : values)
+  {
+    array->InsertNextValue(v);
+  }
+  return array;
+}
+
+vtkNew<vtkIntArray> IntArray(const std::vector<int>& values)
+{
+  vtkNew<vtkIntArray> array;
+  for (int v : values)
+  {
+    array->InsertNextValue(v);
+  }
+  return array;
+}
+
+// Control points, coefficient rows (x, y, z) and index of a small bend
+// with shared rows and an affine term.
+const std::vector<Vec3> BendControlPoints = { { 0, 0, 0 }, { 1, 0.5, 0 }, { 2, -0.5, 0.25 } };
+const std::vector<Vec3> BendRows = { { 0.4, -0.2, 0.1 }, { -0.3, 0.6, 0 }, { 0.2, 0.1, -0.5 },
+  { 0.05, 0, 0 }, { 0.1, 0, 0 }, { 0, 0.2, 0 }, { 0, 0, 0.3 } };
+const std::vector<int> BendIndex = { 2, 0, 1 };
+
+struct BendArrays
+{
+  vtkNew<vtkPoints> ControlPoints = MakePoints(BendControlPoints);
+  vtkNew<vtkFloatArray> X, Y, Z;
+  vtkNew<vtkIntArray> Index = IntArray(BendIndex);
+  BendArrays()
+  {
+    for (const Vec3& row : BendRows)
+    {
+      this->X->InsertNextValue(static_cast<float>(row[0]));
+      this->Y->InsertNextValue(static_cast<float>(row[1]));
+      this->Z->InsertNextValue(static_cast<float>(row[2]));
+    }
+  }
+  int ConfigureTo(vtkShapeTransform* transform, float radius = 1.5f)
+  {
+    return transform->SetDeformationData(
+      radius, this->ControlPoints, this->X, this->Y, this->Z, this->Index);
+  }
+};
+
+const std::vector<Vec3> BendSamples = { { 0.1, 0.1, 0 }, { 0.9, 0.4, 0.1 }, { 1.7, -0.2, 0.2 },
+  { 2.4, 0, 0 }, { 5, 5, 5 }, { -1, 0.2, 0 } };
+}
+
+TEST_F(ShapeTransformTest, ArraysConfigureTheSameBendAsBorrowedData)
+{
+  this->Configure(1.5f, BendControlPoints, BendRows, BendIndex);
+  this->Transform->SetAmplitude(0.75f);
+  vtkNew<vtkPoints> borrowed = this->Pass(BendSamples);
+
+  vtkNew<vtkShapeTransform> fromArrays;
+  BendArrays arrays;
+  ASSERT_EQ(arrays.ConfigureTo(fromArrays), 1);
+  // The transform keeps copies: the caller's arrays may change or go.
+  arrays.X->SetValue(0, 100.0f);
+  arrays.ControlPoints->SetPoint(0, 9, 9, 9);
+  arrays.Index->SetValue(0, 7);
+  fromArrays->SetAmplitude(0.75f);
+  vtkNew<vtkPoints> in = MakePoints(BendSamples);
+  for (int pass = 0; pass < 2; ++pass) // the computing pass, then the cached one
+  {
+    vtkNew<vtkPoints> out;
+    fromArrays->TransformPoints(in, out);
+    ASSERT_EQ(out->GetNumberOfPoints(), borrowed->GetNumberOfPoints());
+    for (vtkIdType i = 0; i < out->GetNumberOfPoints(); ++i)
+    {
+      for (int k = 0; k < 3; ++k)
+      {
+        EXPECT_EQ(out->GetPoint(i)[k], borrowed->GetPoint(i)[k])
+          << "pass " << pass << " point " << i;
+      }
+    }
+  }
+  // The bend is not trivial: the first samples move.
+  EXPECT_NE(borrowed->GetPoint(0)[1], BendSamples[0][1]);
+}
+
+TEST_F(ShapeTransformTest, ArraysThatDoNotFitAreRefusedAndLeaveTheBendAsItWas)
+{
+  struct Case
+  {
+    const char* Name;
+    std::function<int(BendArrays&, vtkShapeTransform*)> Call;
+    const char* Problem;
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+    { "zero radius", [](BendArrays& a, vtkShapeTransform* t) { return a.ConfigureTo(t, 0.0f); },
+      "support radius" },
+    { "NaN radius", [nan](BendArrays& a, vtkShapeTransform* t) { return a.ConfigureTo(t, nan); },
+      "support radius" },
+    { "no control points",
+      [](BendArrays& a, vtkShapeTransform* t)
+      { return t->SetDeformationData(1.5f, nullptr, a.X, a.Y, a.Z, a.Index); },
+      "no control points" },
+    { "NaN control point",
+      [nan](BendArrays& a, vtkShapeTransform* t)
+      {
+        a.ControlPoints->SetPoint(1, 0, nan, 0);
+        return a.ConfigureTo(t);
+      },
+      "control point 1" },
+    { "too few rows",
+      [](BendArrays& a, vtkShapeTransform* t)
+      {
+        a.Y->SetNumberOfTuples(6);
+        return a.ConfigureTo(t);
+      },
+      "the y coefficients must be 7" },
+    { "two components",
+      [](BendArrays& a, vtkShapeTransform* t)
+      {
+        vtkNew<vtkFloatArray> pairs;
+        pairs->SetNumberOfComponents(2);
+        pairs->SetNumberOfTuples(7);
+        return t->SetDeformationData(1.5f, a.ControlPoints, a.X, a.Y, pairs, a.Index);
+      },
+      "the z coefficients must be 7" },
+    { "missing array",
+      [](BendArrays& a, vtkShapeTransform* t)
+      { return t->SetDeformationData(1.5f, a.ControlPoints, nullptr, a.Y, a.Z, a.Index); },
+      "the x coefficients" },
+    { "infinite coefficient",
+      [](BendArrays& a, vtkShapeTransform* t)
+      {
+        a.Z->SetValue(4, INFINITY);
+        return a.ConfigureTo(t);
+      },
+      "the z coefficient 4 is not finite" },
+    { "index too short",
+      [](BendArrays& a, vtkShapeTransform* t)
+      {
+        a.Index->SetNumberOfTuples(2);
+        return a.ConfigureTo(t);
+      },
+      "one row number per control point" },
+    { "index past the rows",
+      [](BendArrays& a, vtkShapeTransform* t)
+      {
+        a.Index->SetValue(2, 3);
+        return a.ConfigureTo(t);
+      },
+      "entry 2 is not a row from 0 to 2" },
+    { "negative index",
+      [](BendArrays& a, vtkShapeTransform* t)
+      {
+        a.Index->SetValue(0, -1);
+        return a.ConfigureTo(t);
+      },
+      "entry 0 is not a row" },
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    vtkNew<vtkShapeTransform> transform;
+    BendArrays good;
+    ASSERT_EQ(good.ConfigureTo(transform), 1);
+    transform->SetAmplitude(1.0f);
+    vtkNew<vtkPoints> in = MakePoints(BendSamples);
+    vtkNew<vtkPoints> before;
+    transform->TransformPoints(in, before);
+
+    BendArrays bad;
+    ErrorCapture errors;
+    EXPECT_EQ(c.Call(bad, transform), 0);
+    ASSERT_EQ(errors.Errors().size(), 1u);
+    EXPECT_NE(errors.Errors()[0].find("Cannot use the deformation data"), std::string::npos);
+    EXPECT_NE(errors.Errors()[0].find(c.Problem), std::string::npos) << errors.Errors()[0];
+    // Still the good bend, from its cache and recomputed alike.
+    vtkNew<vtkPoints> after;
+    transform->TransformPoints(in, after);
+    ExpectPoints(
+      after,
+      [&]
+      {
+        std::vector<Vec3> points(before->GetNumberOfPoints());
+        for (vtkIdType i = 0; i < before->GetNumberOfPoints(); ++i)
+        {
+          before->GetPoint(i, points[i].data());
+        }
+        return points;
+      }(),
+      0.0);
+  }
+}
+
+TEST_F(ShapeTransformTest, ArraysWithoutControlPointsLeaveEveryPointInPlace)
+{
+  vtkNew<vtkShapeTransform> transform;
+  vtkNew<vtkPoints> none;
+  vtkNew<vtkFloatArray> affine = FloatArray({ 1, 2, 3, 4 });
+  vtkNew<vtkIntArray> noRows;
+  ASSERT_EQ(transform->SetDeformationData(1.0f, none, affine, affine, affine, noRows), 1);
+  transform->SetAmplitude(1.0f);
+  vtkNew<vtkPoints> in = MakePoints(BendSamples);
+  vtkNew<vtkPoints> out;
+  transform->TransformPoints(in, out);
+  ExpectPoints(out, BendSamples, 0.0);
 }

@@ -1,8 +1,10 @@
 // Unit tests of vtkTrajectory's keyframes and position track: creation
 // through the object factory, the single-keyframe pose, keyframe order and
-// times, the closed flag, the modification time and the closing segment.
+// times, the closed flag, the modification time and the closing segment; and
+// the typed trajectory, the same with type information.
 
 #include "vtkTrajectory.h"
+#include "vtkTypedTrajectory.h"
 
 #include "vtkKochanekSpline.h"
 #include "vtkNew.h"
@@ -365,3 +367,39 @@ TEST_F(TrajectoryFourKeyFrames, KeyFrameWithoutATimeIsIgnored)
 }
 
 } // namespace
+
+//------------------------------------------------------------------------------
+// The typed trajectory is the same trajectory with type information, which
+// code that finds classes by name (VTK's Python wrapping) needs.
+TEST(TypedTrajectory, ReportsItsOwnTypeAndTheTrajectorysPoses)
+{
+  vtkNew<vtkTypedTrajectory> typed;
+  EXPECT_STREQ(typed->GetClassName(), "vtkTypedTrajectory");
+  for (const char* ancestor :
+    { "vtkTypedTrajectory", "vtkTrajectory", "vtkObject", "vtkObjectBase" })
+  {
+    EXPECT_TRUE(typed->IsA(ancestor)) << ancestor;
+  }
+  EXPECT_FALSE(typed->IsA("vtkKochanekSpline"));
+  EXPECT_EQ(vtkTypedTrajectory::SafeDownCast(typed.Get()), typed.Get());
+  vtkNew<vtkTrajectory> plain;
+  EXPECT_EQ(vtkTypedTrajectory::SafeDownCast(plain.Get()), nullptr);
+  vtkSmartPointer<vtkTypedTrajectory> another =
+    vtkSmartPointer<vtkTypedTrajectory>::Take(typed->NewInstance());
+  ASSERT_NE(another, nullptr);
+  EXPECT_STREQ(another->GetClassName(), "vtkTypedTrajectory");
+
+  const float keys[][5] = { { 2, 1, 0, 0, 0.5f }, { 0, 0, 1, 0, 2.0f }, { 1, -1, 0, 1, -1.0f } };
+  for (vtkTrajectory* trajectory : { static_cast<vtkTrajectory*>(typed), plain.Get() })
+  {
+    for (const auto& k : keys)
+    {
+      trajectory->AddKeyFrame(k[0], k[1], k[2], k[3], k[4], 0.3f, 0.0f, 1.0f);
+    }
+    trajectory->ClosedOn();
+  }
+  for (float t = -0.5f; t < 4.0f; t += 0.125f)
+  {
+    ExpectExactPose(EvaluateSeven(typed, t), EvaluateSeven(plain, t));
+  }
+}
