@@ -7,6 +7,7 @@
 // The animation: frame after frame, the fish flexes and moves along the
 // path, for the run's number of cycles.
 #include "FishScene.h"
+#include "FishSceneSettings.h"
 
 #include "vtkShapeTransform.h"
 #include "vtkTrajectory.h"
@@ -47,9 +48,8 @@ void ShowFrame(Scene& scene, int i, float t)
   vtkTransform* pose = scene.PoseTransform;
   pose->Identity();
   pose->Translate(x, y, z);
-  pose->RotateWXYZ(angle * DegreesPerRadian, ax, ay, az);
-  pose->RotateWXYZ(90, 1, 0, 0);
-  pose->RotateWXYZ(180, 0, 1, 0);
+  pose->RotateWXYZ(angle * fishscene::DegreesPerRadian, ax, ay, az);
+  fishscene::AppendModelTurns(pose);
 
   scene.Window->Render();
 }

@@ -9,6 +9,7 @@
 // coloured fins and eyes, and drawn by two actors; then the scene's view
 // of it and its pose at the start.
 #include "FishScene.h"
+#include "FishSceneSettings.h"
 
 #include "BitmapFileCheck.h"
 #include "MeshFileCheck.h"
@@ -17,7 +18,6 @@
 
 #include "vtkActor.h"
 #include "vtkBMPReader.h"
-#include "vtkCamera.h"
 #include "vtkCellData.h"
 #include "vtkDataArray.h"
 #include "vtkDataSetMapper.h"
@@ -72,9 +72,7 @@ void BuildFishSource(Scene& scene)
   scene.FishReader->SetFileName(FishMeshFileName);
 
   scene.SkinMapping = vtkTextureMapToCylinder::New();
-  scene.SkinMapping->AutomaticCylinderGenerationOff();
-  scene.SkinMapping->SetPoint1(-0.518467f, 0.00019908f, -0.213065f);
-  scene.SkinMapping->SetPoint2(0.97664f, 0.0240073f, -0.213065f);
+  fishscene::UseSkinCylinder(scene.SkinMapping);
   scene.SkinMapping->SetInputConnection(scene.FishReader->GetOutputPort());
 }
 
@@ -162,12 +160,7 @@ void ShowPath(Scene& scene, const FishProgramConstants& constants)
 // A fixed view from the side and a little above the path's plane.
 void PlaceSceneCamera(Scene& scene, const FishProgramConstants& constants)
 {
-  vtkCamera* camera = scene.SceneRenderer->GetActiveCamera();
-  camera->Zoom(constants.CameraZoom);
-  camera->SetPosition(9.07778, -7.80113, 2.72241);
-  camera->SetFocalPoint(0, 0, -0.00685628);
-  camera->SetViewUp(-0.197218, 0.111275, 0.974024);
-  camera->SetClippingRange(6.39111, 19.6545);
+  fishscene::PlaceSceneCamera(scene.SceneRenderer->GetActiveCamera(), constants.CameraZoom);
 }
 
 //------------------------------------------------------------------------------
@@ -178,7 +171,7 @@ void PlaceFishAtStart(Scene& scene)
   float x, y, z, angle, ax, ay, az;
   scene.Trajectory->Evaluate(0.0f, x, y, z, angle, ax, ay, az);
   scene.PoseTransform->Translate(x, y, z);
-  scene.PoseTransform->RotateWXYZ(angle * DegreesPerRadian, ax, ay, az);
+  scene.PoseTransform->RotateWXYZ(angle * fishscene::DegreesPerRadian, ax, ay, az);
 }
 
 } // namespace fishprogram

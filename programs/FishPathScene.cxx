@@ -8,13 +8,13 @@
 // the program's keyframes, its keyframe markers and path tube, the picture
 // behind, the window with its two layers, and the samples along the path.
 #include "FishScene.h"
+#include "FishSceneSettings.h"
 
 #include "BitmapFileCheck.h"
 #include "vtkTrajectory.h"
 
 #include "vtkActor.h"
 #include "vtkBMPReader.h"
-#include "vtkCamera.h"
 #include "vtkCellArray.h"
 #include "vtkGlyph3D.h"
 #include "vtkImageActor.h"
@@ -220,10 +220,7 @@ void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishP
   scene.Window->Render();
   DropMultisamplingOnSoftwareRenderer(scene.Window);
 
-  vtkCamera* camera = scene.BackgroundRenderer->GetActiveCamera();
-  camera->Dolly(2.2);
-  const double distance = camera->GetDistance();
-  camera->SetClippingRange(distance - 5.0, distance + 5.0);
+  fishscene::DollyBackgroundCamera(scene.BackgroundRenderer->GetActiveCamera());
 
   scene.BackgroundRenderer->SetInteractive(0);
   scene.SceneRenderer->SetInteractive(1);

@@ -48,9 +48,6 @@ class vtkTubeFilter;
 
 namespace fishprogram
 {
-// Single precision, as the pose is driven in degrees from float radians.
-constexpr float DegreesPerRadian = 57.295776f;
-
 // Everything the program builds, owned by RunFishProgram for the whole run.
 struct Scene
 {
