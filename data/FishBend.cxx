@@ -257,47 +257,4 @@ bool WriteDeformationFile(const std::string& path, const Deformation& deformatio
   return std::fclose(file) == 0 && written;
 }
 
-bool ReadDeformationFile(const std::string& path, Deformation& deformation)
-{
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (!file)
-  {
-    return false;
-  }
-  auto readPoints = [file](int count, std::vector<Point>& points)
-  {
-    points.clear();
-    for (int i = 0; i < count; ++i)
-    {
-      float x = 0.0f;
-      float y = 0.0f;
-      float z = 0.0f;
-      if (std::fscanf(file, "%f %f %f\n", &x, &y, &z) != 3)
-      {
-        return false;
-      }
-      points.push_back({ x, y, z });
-    }
-    return true;
-  };
-  float radius = 0.0f;
-  int n = 0;
-  int m = 0;
-  int k = 0;
-  bool ok = std::fscanf(file, "[%f]\n", &radius) == 1 && std::fscanf(file, "[%d]\n", &n) == 1 &&
-    n >= 0 && n < 100000 && readPoints(n, deformation.ControlPoints) &&
-    std::fscanf(file, "[%d]\n", &m) == 1 && m == n + 4 && readPoints(m, deformation.Coefficients) &&
-    std::fscanf(file, "[%d]\n", &k) == 1 && k == n;
-  deformation.Index.clear();
-  for (int i = 0; ok && i < k; ++i)
-  {
-    int index = 0;
-    ok = std::fscanf(file, "%d\n", &index) == 1 && index >= 0 && index < n;
-    deformation.Index.push_back(index);
-  }
-  deformation.Radius = radius;
-  std::fclose(file);
-  return ok && radius > 0.0f;
-}
-
 } // namespace fishbend

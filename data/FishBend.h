@@ -76,9 +76,6 @@ double FarthestFromControlPoints(const Deformation& deformation, const std::vect
 /** Write the deformation data file; false if the file cannot be written. */
 bool WriteDeformationFile(const std::string& path, const Deformation& deformation);
 
-/** Read a deformation data file; false if it is missing or malformed. */
-bool ReadDeformationFile(const std::string& path, Deformation& deformation);
-
 } // namespace fishbend
 
 #endif

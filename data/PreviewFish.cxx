@@ -11,11 +11,19 @@
 // at a given amplitude, the pose of a trajectory frame, the split into
 // textured body and coloured parts, the scene camera and the underwater
 // picture behind. Writes one PNG per view, named <png-prefix>-<view>.png:
-// the programs' view at two poses and amplitudes 0 and 10/11, close-ups from
-// the side, above, below and in front, and the background alone.
+// the figure-eight program's view at two poses and amplitudes 0 and 10/11,
+// close-ups from the side, above, below and in front, and the background
+// alone.
+//
+// The deformation data is read, and the fish bent, by the programs' own
+// reader and shape transform; the camera, the model turns and the skin's
+// cylinder are the programs' settings, so what the preview shows is what
+// the programs draw.
 
-#include "FishBend.h"
-#include "FishMesh.h"
+#include "DeformationData.h"
+#include "FishProgramTable.h"
+#include "FishSceneSettings.h"
+#include "vtkShapeTransform.h"
 
 #include <vtkActor.h>
 #include <vtkBMPReader.h>
@@ -28,7 +36,6 @@
 #include <vtkImageMapper3D.h>
 #include <vtkNew.h>
 #include <vtkPNGWriter.h>
-#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataReader.h>
 #include <vtkProperty.h>
@@ -52,7 +59,7 @@ struct View
   const char* Name;
   double Position[3];
   double AngleDegrees;
-  double Amplitude;
+  float Amplitude;
   enum
   {
     Program,
@@ -62,15 +69,6 @@ struct View
     Front
   } Camera;
 };
-
-void SetProgramCamera(vtkCamera* camera)
-{
-  camera->Zoom(1.1);
-  camera->SetPosition(9.07778, -7.80113, 2.72241);
-  camera->SetFocalPoint(0, 0, -0.00685628);
-  camera->SetViewUp(-0.197218, 0.111275, 0.974024);
-  camera->SetClippingRange(6.39111, 19.6545);
-}
 
 void SetCloseCamera(vtkCamera* camera, const View& view)
 {
@@ -100,31 +98,35 @@ void SetCloseCamera(vtkCamera* camera, const View& view)
   camera->SetClippingRange(0.5, 20.0);
 }
 
-// Moves every point p of the mapped mesh to p - amplitude * d(p).
-void Bend(vtkPolyData* straight, vtkPolyData* bent, const fishbend::Deformation& deformation,
-  double amplitude)
-{
-  vtkPoints* points = bent->GetPoints();
-  for (vtkIdType i = 0; i < straight->GetNumberOfPoints(); ++i)
-  {
-    double p[3];
-    straight->GetPoint(i, p);
-    const fishbend::Point d = deformation.ControlPoints.empty()
-      ? fishbend::Point{}
-      : fishbend::EvaluateDisplacement(deformation, { p[0], p[1], p[2] });
-    points->SetPoint(i, p[0] - amplitude * d[0], p[1] - amplitude * d[1], p[2] - amplitude * d[2]);
-  }
-  points->Modified();
-  bent->Modified();
-}
-
 void SetPose(vtkTransform* pose, const View& view)
 {
   pose->Identity();
   pose->Translate(view.Position);
   pose->RotateWXYZ(view.AngleDegrees, 0, 0, 1);
-  pose->RotateWXYZ(90, 1, 0, 0);
-  pose->RotateWXYZ(180, 0, 1, 0);
+  fishscene::AppendModelTurns(pose);
+}
+
+// Reads the deformation data into the shape transform as the programs do.
+// Without usable data the transform leaves the fish straight.
+void ReadDeformation(
+  const std::string& path, vtkShapeTransform* transform, DeformationData& deformation)
+{
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (!file)
+  {
+    std::fprintf(stderr, "preview_fish: no %s, the fish stays straight\n", path.c_str());
+    return;
+  }
+  const char* problem = "";
+  const DeformationDataOutcome outcome =
+    ReadDeformationData(file, transform, deformation, &problem);
+  std::fclose(file);
+  if (outcome == DeformationDataOutcome::Malformed)
+  {
+    std::fprintf(stderr,
+      "preview_fish: %s: malformed deformation data: %s; the fish stays straight\n", path.c_str(),
+      problem);
+  }
 }
 
 void Screenshot(vtkRenderWindow* window, const std::string& path)
@@ -164,21 +166,15 @@ int main(int argc, char* argv[])
   const std::string directory = std::string(argv[1]) + "/";
   const std::string prefix = argv[2];
 
-  fishbend::Deformation deformation;
-  if (!fishbend::ReadDeformationFile(directory + "fish.trc", deformation))
-  {
-    std::fprintf(stderr, "preview_fish: no usable fish.trc, the fish stays straight\n");
-    deformation = fishbend::Deformation();
-  }
+  // Outlives the pipeline of the shape transform, which borrows it.
+  DeformationData deformation;
+  vtkNew<vtkShapeTransform> shape;
+  ReadDeformation(directory + "fish.trc", shape, deformation);
 
   vtkNew<vtkPolyDataReader> reader;
   reader->SetFileName((directory + "fish.vtk").c_str());
   vtkNew<vtkTextureMapToCylinder> mapping;
-  mapping->AutomaticCylinderGenerationOff();
-  mapping->SetPoint1(
-    fishmodel::CylinderPoint1[0], fishmodel::CylinderPoint1[1], fishmodel::CylinderPoint1[2]);
-  mapping->SetPoint2(
-    fishmodel::CylinderPoint2[0], fishmodel::CylinderPoint2[1], fishmodel::CylinderPoint2[2]);
+  fishscene::UseSkinCylinder(mapping);
   mapping->SetInputConnection(reader->GetOutputPort());
   mapping->Update();
   vtkPolyData* straight = vtkPolyData::SafeDownCast(mapping->GetOutput());
@@ -187,12 +183,14 @@ int main(int argc, char* argv[])
     std::fprintf(stderr, "preview_fish: %sfish.vtk has no cell scalars\n", directory.c_str());
     return 1;
   }
-  vtkNew<vtkPolyData> bent;
-  bent->DeepCopy(straight);
 
+  // Bent in the fish's own frame first, then posed, as the programs do.
+  vtkNew<vtkTransformPolyDataFilter> shapeFilter;
+  shapeFilter->SetInputConnection(mapping->GetOutputPort());
+  shapeFilter->SetTransform(shape);
   vtkNew<vtkTransform> pose;
   vtkNew<vtkTransformPolyDataFilter> poseFilter;
-  poseFilter->SetInputData(bent);
+  poseFilter->SetInputConnection(shapeFilter->GetOutputPort());
   poseFilter->SetTransform(pose);
 
   auto lower = CellThreshold(poseFilter->GetOutputPort(), 0.0, vtkThreshold::THRESHOLD_LOWER);
@@ -238,12 +236,9 @@ int main(int argc, char* argv[])
   window->SetNumberOfLayers(2);
   window->AddRenderer(background);
   window->AddRenderer(scene);
-  window->SetSize(640, 480);
+  window->SetSize(PelagrinEight.WindowWidth, PelagrinEight.WindowHeight);
   window->Render();
-  vtkCamera* backgroundCamera = background->GetActiveCamera();
-  backgroundCamera->Dolly(2.2);
-  const double distance = backgroundCamera->GetDistance();
-  backgroundCamera->SetClippingRange(distance - 5.0, distance + 5.0);
+  fishscene::DollyBackgroundCamera(background->GetActiveCamera());
   Screenshot(window, prefix + "-background.png");
 
   scene->SetBackground(0, 0, 0);
@@ -252,7 +247,7 @@ int main(int argc, char* argv[])
   scene->ResetCamera();
   window->Render();
 
-  const double widest = 10.0 / 11.0;
+  const float widest = 10.0f / 11.0f;
   const View views[] = {
     { "eight-start", { -2, -2, 0 }, 0.0, 0.0, View::Program },
     { "eight-start-bent", { -2, -2, 0 }, 0.0, widest, View::Program },
@@ -266,7 +261,7 @@ int main(int argc, char* argv[])
     { "front", { 0, 0, 0 }, 0.0, widest, View::Front },
   };
   vtkNew<vtkCamera> programCamera;
-  SetProgramCamera(programCamera);
+  fishscene::PlaceSceneCamera(programCamera, PelagrinEight.CameraZoom);
   for (const View& view : views)
   {
     vtkCamera* camera = scene->GetActiveCamera();
@@ -278,7 +273,7 @@ int main(int argc, char* argv[])
     {
       SetCloseCamera(camera, view);
     }
-    Bend(straight, bent, deformation, view.Amplitude);
+    shape->SetAmplitude(view.Amplitude);
     SetPose(pose, view);
     window->Render();
     Screenshot(window, prefix + "-" + view.Name + ".png");

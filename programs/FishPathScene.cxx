@@ -1,0 +1,255 @@
+/*=========================================================================
+
+  Program:   Fish animation programs
+  Module:    FishPathScene.cxx
+
+=========================================================================*/
+// The path the fish swims and the window it swims in: the trajectory through
+// the program's keyframes, its keyframe markers and path tube, the picture
+// behind, the window with its two layers, and the samples along the path.
+#include "FishScene.h"
+#include "FishSceneSettings.h"
+
+#include "BitmapFileCheck.h"
+#include "vtkTrajectory.h"
+
+#include "vtkActor.h"
+#include "vtkBMPReader.h"
+#include "vtkCellArray.h"
+#include "vtkGlyph3D.h"
+#include "vtkImageActor.h"
+#include "vtkImageData.h"
+#include "vtkImageMapper3D.h"
+#include "vtkNew.h"
+#include "vtkOpenGLRenderWindow.h"
+#include "vtkOpenGLState.h"
+#include "vtkPoints.h"
+#include "vtkPolyData.h"
+#include "vtkPolyDataMapper.h"
+#include "vtkProperty.h"
+#include "vtkRenderWindow.h"
+#include "vtkRenderWindowInteractor.h"
+#include "vtkRenderer.h"
+#include "vtkSphereSource.h"
+#include "vtkTubeFilter.h"
+
+#include <cstdio>
+#include <string>
+
+namespace fishprogram
+{
+namespace
+{
+constexpr int SamplesPerKeyFrame = 40;
+constexpr const char* BackgroundFileName = "underwater.bmp";
+
+// VTK draws layer 0 first and higher layers on top of it: the picture goes
+// on the deepest layer, the fish and the path above it.
+constexpr int BackgroundLayer = 0;
+constexpr int SceneLayer = 1;
+
+//------------------------------------------------------------------------------
+void SetShading(vtkActor* actor, double red, double green, double blue)
+{
+  vtkProperty* property = actor->GetProperty();
+  property->SetDiffuseColor(red, green, blue);
+  property->SetSpecular(0.3);
+  property->SetSpecularPower(30);
+}
+
+//------------------------------------------------------------------------------
+// Multisampling costs next to nothing where a GPU does it, but a software
+// OpenGL renderer (Mesa's llvmpipe, softpipe or swrast: a virtual machine, a
+// container, a machine without a display under Xvfb) shades every sample on
+// the CPU, and there it more than doubles the frame. Which renderer draws is
+// known only once the first render has made the OpenGL context, so it is
+// asked then, by its name; the frames after it draw without multisampling on
+// a software renderer. A renderer whose name cannot be read keeps the
+// toolkit's default.
+void DropMultisamplingOnSoftwareRenderer(vtkRenderWindow* window)
+{
+  auto* openGLWindow = vtkOpenGLRenderWindow::SafeDownCast(window);
+  vtkOpenGLState* state = openGLWindow ? openGLWindow->GetState() : nullptr;
+  if (!state)
+  {
+    return;
+  }
+  const std::string& renderer = state->GetRenderer();
+  for (const char* software : { "llvmpipe", "softpipe", "swrast" })
+  {
+    if (renderer.find(software) != std::string::npos)
+    {
+      window->SetMultiSamples(0);
+      return;
+    }
+  }
+}
+
+} // namespace
+
+//------------------------------------------------------------------------------
+void CreateTrajectory(Scene& scene, const FishProgramConstants& constants)
+{
+  scene.Trajectory = vtkTrajectory::New();
+  scene.PathPoints = vtkPoints::New();
+  scene.PathPolyData = vtkPolyData::New();
+  scene.Window = vtkRenderWindow::New();
+  scene.SceneRenderer = vtkRenderer::New();
+  scene.KeyFramePoints = vtkPoints::New();
+
+  for (int i = 0; i < constants.NumberOfKeyFrames; ++i)
+  {
+    const FishKeyFrame& key = constants.KeyFrames[i];
+    scene.Trajectory->AddKeyFrame(
+      key.Time, key.X, key.Y, key.Z, key.Angle, key.Axis[0], key.Axis[1], key.Axis[2]);
+  }
+  scene.Trajectory->ClosedOn();
+  scene.SampleCount = SamplesPerKeyFrame * scene.Trajectory->GetNumberOfKeyFrames();
+}
+
+//------------------------------------------------------------------------------
+// One small sphere at the position the trajectory takes at each keyframe.
+void BuildKeyFrameMarkers(Scene& scene)
+{
+  const int keyFrames = scene.Trajectory->GetNumberOfKeyFrames();
+  for (int i = 0; i < keyFrames; ++i)
+  {
+    float x, y, z, angle, ax, ay, az;
+    scene.Trajectory->EvaluateAtKeyFrame(i, x, y, z, angle, ax, ay, az);
+    scene.KeyFramePoints->InsertPoint(i, x, y, z);
+  }
+
+  scene.KeyFramePolyData = vtkPolyData::New();
+  scene.KeyFramePolyData->SetPoints(scene.KeyFramePoints);
+
+  scene.MarkerSphere = vtkSphereSource::New();
+  scene.MarkerSphere->SetRadius(0.04);
+  scene.MarkerSphere->SetPhiResolution(10);
+  scene.MarkerSphere->SetThetaResolution(10);
+
+  scene.MarkerGlyphs = vtkGlyph3D::New();
+  scene.MarkerGlyphs->SetInputData(scene.KeyFramePolyData);
+  scene.MarkerGlyphs->SetSourceConnection(0, scene.MarkerSphere->GetOutputPort());
+
+  scene.MarkerMapper = vtkPolyDataMapper::New();
+  scene.MarkerMapper->SetInputConnection(scene.MarkerGlyphs->GetOutputPort());
+
+  scene.MarkerActor = vtkActor::New();
+  scene.MarkerActor->SetMapper(scene.MarkerMapper);
+  SetShading(scene.MarkerActor, 1.0, 0.6, 0.6);
+}
+
+//------------------------------------------------------------------------------
+// The path is one polyline through all samples, in sample order; its points
+// are filled in by SamplePath.
+void BuildPathTube(Scene& scene)
+{
+  scene.PathCells = vtkCellArray::New();
+  scene.PathCells->InsertNextCell(scene.SampleCount);
+  for (int id = 0; id < scene.SampleCount; ++id)
+  {
+    scene.PathCells->InsertCellPoint(id);
+  }
+
+  scene.PathPolyData->SetPoints(scene.PathPoints);
+  scene.PathPolyData->SetLines(scene.PathCells);
+
+  scene.Tube = vtkTubeFilter::New();
+  scene.Tube->SetNumberOfSides(8);
+  scene.Tube->SetInputData(scene.PathPolyData);
+  scene.Tube->SetRadius(0.02);
+
+  scene.TubeMapper = vtkPolyDataMapper::New();
+  scene.TubeMapper->SetInputConnection(scene.Tube->GetOutputPort());
+
+  scene.TubeActor = vtkActor::New();
+  scene.TubeActor->SetMapper(scene.TubeMapper);
+  SetShading(scene.TubeActor, 1.0, 1.0, 0.7);
+}
+
+//------------------------------------------------------------------------------
+// VTK's bitmap reader crashes on some broken files. A picture that exists
+// but that it cannot read safely is left out with a message, as a missing
+// one is (which the reader itself reports).
+bool PictureIsUsable(const char* fileName, const char* withoutIt)
+{
+  std::string problem;
+  if (CheckBitmapFile(fileName, problem) != BitmapFileState::Unusable)
+  {
+    return true;
+  }
+  std::fprintf(stderr, "%s: %s; %s.\n", fileName, problem.c_str(), withoutIt);
+  return false;
+}
+
+//------------------------------------------------------------------------------
+void BuildBackground(Scene& scene)
+{
+  scene.BackgroundReader = vtkBMPReader::New();
+  scene.BackgroundReader->SetFileName(BackgroundFileName);
+
+  scene.BackgroundActor = vtkImageActor::New();
+  scene.BackgroundActor->SetInterpolate(1);
+  if (PictureIsUsable(BackgroundFileName, "the window shows no picture behind the fish"))
+  {
+    scene.BackgroundActor->GetMapper()->SetInputConnection(scene.BackgroundReader->GetOutputPort());
+  }
+  else
+  {
+    // The mapper keeps the empty picture for as long as it needs it.
+    vtkNew<vtkImageData> noPicture;
+    scene.BackgroundActor->GetMapper()->SetInputData(noPicture);
+  }
+
+  scene.BackgroundRenderer = vtkRenderer::New();
+  scene.BackgroundRenderer->AddViewProp(scene.BackgroundActor);
+}
+
+//------------------------------------------------------------------------------
+void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run)
+{
+  scene.Window->SetOffScreenRendering(run.OffScreen ? 1 : 0);
+  scene.BackgroundRenderer->SetLayer(BackgroundLayer);
+  scene.SceneRenderer->SetLayer(SceneLayer);
+  scene.Window->SetNumberOfLayers(2);
+  scene.Window->AddRenderer(scene.BackgroundRenderer);
+  scene.Window->AddRenderer(scene.SceneRenderer);
+  scene.Window->SetSize(constants.WindowWidth, constants.WindowHeight);
+  // The first render creates the background camera and fits it to the
+  // picture; the dolly below works on that camera.
+  scene.Window->Render();
+  DropMultisamplingOnSoftwareRenderer(scene.Window);
+
+  fishscene::DollyBackgroundCamera(scene.BackgroundRenderer->GetActiveCamera());
+
+  scene.BackgroundRenderer->SetInteractive(0);
+  scene.SceneRenderer->SetInteractive(1);
+  scene.Interactor = vtkRenderWindowInteractor::New();
+  scene.Interactor->SetRenderWindow(scene.Window);
+}
+
+//------------------------------------------------------------------------------
+// Samples the closed path from the first keyframe to one time unit past the
+// last. Time grows by repeated single-precision addition, as the animation
+// loop's clock does, so both visit the same times.
+void SamplePath(Scene& scene)
+{
+  vtkTrajectory* trajectory = scene.Trajectory;
+  const float firstTime = trajectory->GetKeyFrameTime(0);
+  const float span =
+    trajectory->GetKeyFrameTime(trajectory->GetNumberOfKeyFrames() - 1) - firstTime;
+  const int closed = trajectory->GetClosed();
+  scene.TimeStep = static_cast<float>((closed + span) / (scene.SampleCount - 1));
+
+  float t = firstTime;
+  for (int j = 0; j < scene.SampleCount; ++j)
+  {
+    float x, y, z, angle, ax, ay, az;
+    trajectory->Evaluate(t, x, y, z, angle, ax, ay, az);
+    scene.PathPoints->InsertPoint(j, x, y, z);
+    t += scene.TimeStep;
+  }
+  scene.PathPolyData->Modified();
+}
+
+} // namespace fishprogram
