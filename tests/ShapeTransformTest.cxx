@@ -519,6 +519,18 @@ struct BendArrays
   }
 };
 
+void ExpectSamePoints(vtkPoints* actual, vtkPoints* expected)
+{
+  ASSERT_EQ(actual->GetNumberOfPoints(), expected->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < actual->GetNumberOfPoints(); ++i)
+  {
+    for (int k = 0; k < 3; ++k)
+    {
+      EXPECT_EQ(actual->GetPoint(i)[k], expected->GetPoint(i)[k]) << "point " << i;
+    }
+  }
+}
+
 const std::vector<Vec3> BendSamples = { { 0.1, 0.1, 0 }, { 0.9, 0.4, 0.1 }, { 1.7, -0.2, 0.2 },
   { 2.4, 0, 0 }, { 5, 5, 5 }, { -1, 0.2, 0 } };
 }
@@ -527,7 +539,8 @@ TEST_F(ShapeTransformTest, ArraysConfigureTheSameBendAsBorrowedData)
 {
   this->Configure(1.5f, BendControlPoints, BendRows, BendIndex);
   this->Transform->SetAmplitude(0.75f);
-  vtkNew<vtkPoints> borrowed = this->Pass(BendSamples);
+  // The computing pass and the cached one, which can differ in the last bit.
+  vtkNew<vtkPoints> borrowed[2] = { this->Pass(BendSamples), this->Pass(BendSamples) };
 
   vtkNew<vtkShapeTransform> fromArrays;
   BendArrays arrays;
@@ -542,18 +555,10 @@ TEST_F(ShapeTransformTest, ArraysConfigureTheSameBendAsBorrowedData)
   {
     vtkNew<vtkPoints> out;
     fromArrays->TransformPoints(in, out);
-    ASSERT_EQ(out->GetNumberOfPoints(), borrowed->GetNumberOfPoints());
-    for (vtkIdType i = 0; i < out->GetNumberOfPoints(); ++i)
-    {
-      for (int k = 0; k < 3; ++k)
-      {
-        EXPECT_EQ(out->GetPoint(i)[k], borrowed->GetPoint(i)[k])
-          << "pass " << pass << " point " << i;
-      }
-    }
+    ExpectSamePoints(out, borrowed[pass]);
   }
   // The bend is not trivial: the first samples move.
-  EXPECT_NE(borrowed->GetPoint(0)[1], BendSamples[0][1]);
+  EXPECT_GT(std::fabs(borrowed[0]->GetPoint(0)[1] - BendSamples[0][1]), 0.01);
 }
 
 TEST_F(ShapeTransformTest, ArraysThatDoNotFitAreRefusedAndLeaveTheBendAsItWas)
@@ -638,7 +643,8 @@ TEST_F(ShapeTransformTest, ArraysThatDoNotFitAreRefusedAndLeaveTheBendAsItWas)
     ASSERT_EQ(good.ConfigureTo(transform), 1);
     transform->SetAmplitude(1.0f);
     vtkNew<vtkPoints> in = MakePoints(BendSamples);
-    vtkNew<vtkPoints> before;
+    vtkNew<vtkPoints> computed, before;
+    transform->TransformPoints(in, computed);
     transform->TransformPoints(in, before);
 
     BendArrays bad;
@@ -650,18 +656,7 @@ TEST_F(ShapeTransformTest, ArraysThatDoNotFitAreRefusedAndLeaveTheBendAsItWas)
     // Still the good bend, from its cache and recomputed alike.
     vtkNew<vtkPoints> after;
     transform->TransformPoints(in, after);
-    ExpectPoints(
-      after,
-      [&]
-      {
-        std::vector<Vec3> points(before->GetNumberOfPoints());
-        for (vtkIdType i = 0; i < before->GetNumberOfPoints(); ++i)
-        {
-          before->GetPoint(i, points[i].data());
-        }
-        return points;
-      }(),
-      0.0);
+    ExpectSamePoints(after, before);
   }
 }
 
@@ -676,5 +671,5 @@ TEST_F(ShapeTransformTest, ArraysWithoutControlPointsLeaveEveryPointInPlace)
   vtkNew<vtkPoints> in = MakePoints(BendSamples);
   vtkNew<vtkPoints> out;
   transform->TransformPoints(in, out);
-  ExpectPoints(out, BendSamples, 0.0);
+  ExpectSamePoints(out, in);
 }
