@@ -20,7 +20,11 @@
  *
  * The class declares no type information of its own and reports "vtkObject"
  * as its class name, although New() asks the object factory for
- * "vtkTrajectory".
+ * "vtkTrajectory". vtkTypedTrajectory is the same trajectory with type
+ * information, for code that finds classes by name.
+ *
+ * @sa
+ * vtkTypedTrajectory vtkKochanekRotationSpline
  */
 
 #ifndef vtkTrajectory_h
