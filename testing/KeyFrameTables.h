@@ -43,6 +43,20 @@ inline constexpr KeyFrameRow RingTable[8] = {
   { 7.0f, -2.0f, 0.0f, 0.0f, 10.995572f },
 };
 
+// The figure eight at half its size, moved off the origin and raised, with
+// its times starting at 2: the path of the keyframe file that the test of
+// pelagrin-swim gives it (tests/programs/swim-path.csv holds the same rows).
+inline constexpr KeyFrameRow SwimTestTable[8] = {
+  { 2.0f, 2.0f, 0.0f, 0.5f, 0.0f },
+  { 3.0f, 3.0f, 1.0f, 0.5f, 1.570795f },
+  { 4.0f, 4.0f, 2.0f, 0.5f, 0.0f },
+  { 5.0f, 5.0f, 1.0f, 0.5f, -1.570795f },
+  { 6.0f, 4.0f, 0.0f, 0.5f, -3.141592f },
+  { 7.0f, 3.0f, 1.0f, 0.5f, -4.712388f },
+  { 8.0f, 2.0f, 2.0f, 0.5f, -3.141592f },
+  { 9.0f, 1.0f, 1.0f, 0.5f, -1.570795f },
+};
+
 // One keyframe at the origin.
 inline constexpr KeyFrameRow MooringTable[1] = {
   { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f },

@@ -93,6 +93,10 @@ TEST(Animation, WindowSceneAndCamera)
   EXPECT_EQ(scene.SceneActors, e.PathShown ? 4 : 2);
   // Zoom narrows VTK's default 30 degree view angle.
   EXPECT_NEAR(scene.ViewAngle, 30.0 / e.Zoom, 1e-9);
+  if (e.FramedCamera)
+  {
+    return; // where it stands depends on the path (PathScene.FramedCamera...)
+  }
   EXPECT_DOUBLE_EQ(scene.CameraPosition[0], 9.07778);
   EXPECT_DOUBLE_EQ(scene.CameraPosition[1], -7.80113);
   EXPECT_DOUBLE_EQ(scene.CameraPosition[2], 2.72241);
@@ -140,7 +144,7 @@ TEST(Animation, FishFollowsTheTrajectory)
   // Every frame of the last cycle, at the clock accumulated in single
   // precision.
   const size_t lastCycle = size_t(AnimationCycles - 1) * e.FramesPerCycle;
-  float t = 0.0f;
+  float t = StartTime(e);
   for (int i = 0; i < e.FramesPerCycle; ++i, t += step)
   {
     double expected[16];
@@ -198,7 +202,7 @@ TEST(Animation, FirstPictureShowsTheStartPoseWithoutModelTurns)
   ASSERT_GE(first, 1u);
   vtkTrajectory* trajectory = NewTrajectory(e);
   double expected[16];
-  ExpectedPose(trajectory, 0.0f, false, expected);
+  ExpectedPose(trajectory, StartTime(e), false, expected);
   for (int m = 0; m < 16; ++m)
   {
     EXPECT_NEAR(renders[first - 1].Pose[m], expected[m], 1e-5) << "m" << m;

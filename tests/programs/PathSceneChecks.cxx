@@ -15,6 +15,8 @@
 #include "vtkIdList.h"
 #include "vtkImageData.h"
 #include "vtkMapper.h"
+#include "vtkMath.h"
+#include "vtkMatrix4x4.h"
 #include "vtkNew.h"
 #include "vtkPolyData.h"
 #include "vtkPropCollection.h"
@@ -27,9 +29,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -76,7 +80,7 @@ void CheckPathSamples(vtkPolyData* path)
   ASSERT_EQ(path->GetNumberOfPoints(), sampleCount);
   vtkTrajectory* trajectory = NewTrajectory(e);
   const float step = TimeStep(e);
-  float t = 0.0f;
+  float t = StartTime(e);
   for (int j = 0; j < sampleCount; ++j)
   {
     float x, y, z, angle, axis[3];
@@ -258,4 +262,74 @@ TEST(PathScene, SceneAsTheProgramHandsItToTheUser)
   CheckMarkers(glyphs);
   CheckLayering(window, path);
   CheckBackgroundCamera(background);
+}
+
+// A keyframe file's path can lie anywhere and be of any size: the camera
+// looks from the programs' direction, from where the whole path and the fish
+// on it fill the window without leaving it.
+TEST(PathScene, FramedCameraShowsTheWholePathAndTheFish)
+{
+  const ProgramExpectation& e = ThisProgram();
+  if (!e.FramedCamera)
+  {
+    GTEST_SKIP() << "the program's camera stands where the five programs' stands";
+  }
+  vtkRenderWindow* window = Recording().Window;
+  ASSERT_NE(window, nullptr);
+  vtkRenderer* scene = FindSceneRenderer(window);
+  vtkCamera* camera = scene->GetActiveCamera();
+  const double programsView[3] = { 9.07778, -7.80113, 2.72241 + 0.00685628 };
+  double view[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    view[i] = camera->GetPosition()[i] - camera->GetFocalPoint()[i];
+  }
+  const double cosine =
+    vtkMath::Dot(view, programsView) / vtkMath::Norm(view) / vtkMath::Norm(programsView);
+  EXPECT_NEAR(cosine, 1.0, 1e-9) << "the camera looks from another direction";
+
+  // Every sample of the path, well inside the window.
+  const int width = window->GetSize()[0], height = window->GetSize()[1];
+  const double margin = 0.02 * height;
+  double low[2] = { 1e9, 1e9 }, high[2] = { -1e9, -1e9 };
+  auto expectInside = [&](const double world[3], const std::string& what)
+  {
+    const std::array<double, 2> p = Project(scene, world);
+    EXPECT_TRUE(p[0] > margin && p[1] > margin && p[0] < width - margin && p[1] < height - margin)
+      << what << " lands at (" << p[0] << ", " << p[1] << ")";
+    for (int i = 0; i < 2; ++i)
+    {
+      low[i] = std::min(low[i], p[i]);
+      high[i] = std::max(high[i], p[i]);
+    }
+  };
+  vtkTrajectory* trajectory = NewTrajectory(e);
+  const float step = TimeStep(e);
+  float t = StartTime(e);
+  for (int j = 0; j < SampleCount(); ++j, t += step)
+  {
+    float x, y, z, angle, axis[3];
+    trajectory->Evaluate(t, x, y, z, angle, axis);
+    const double sample[3] = { x, y, z };
+    expectInside(sample, "path sample " + std::to_string(j));
+  }
+  trajectory->Delete();
+  // The path fills a good part of the window: the camera is not far off.
+  EXPECT_GT(std::max((high[0] - low[0]) / width, (high[1] - low[1]) / height), 0.5);
+
+  // The fish's snout and tail at every frame of the animation.
+  for (const FrameRecord& frame : Recording().Renders)
+  {
+    if (!IsFrameTitle(frame.Title))
+    {
+      continue;
+    }
+    for (const double* end : { FishHead, FishTail })
+    {
+      const double model[4] = { end[0], end[1], end[2], 1.0 };
+      double world[4];
+      vtkMatrix4x4::MultiplyPoint(frame.Pose, model, world);
+      expectInside(world, "the fish at frame " + frame.Title);
+    }
+  }
 }

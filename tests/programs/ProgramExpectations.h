@@ -5,7 +5,7 @@
 
 =========================================================================*/
 /**
- * What each of the five programs is expected to be, written out apart from
+ * What each of the programs is expected to be, written out apart from
  * the programs' own constants: keyframes, window, camera zoom, whether the
  * path is shown and frames per cycle. A program test is built once per
  * program; ProgramUnderTest() names it.
@@ -32,6 +32,9 @@ struct ProgramExpectation
   double Zoom;
   bool PathShown;
   int FramesPerCycle;
+  // The scene camera frames the whole path (a keyframe file's path) rather
+  // than standing where the five programs' camera stands.
+  bool FramedCamera = false;
 };
 
 inline constexpr ProgramExpectation ProgramExpectations[] = {
@@ -40,6 +43,7 @@ inline constexpr ProgramExpectation ProgramExpectations[] = {
   { "pelagrin-eight-bare", FigureEightTable, 8, 640, 480, 1.1, false, 320 },
   { "pelagrin-ring-bare", RingTable, 8, 640, 480, 2.0, false, 320 },
   { "moorwhisk", MooringTable, 1, 320, 240, 5.0, false, 22 },
+  { "pelagrin-swim", SwimTestTable, 8, 640, 480, 1.0, true, 320, true },
 };
 
 inline constexpr int AnimationCycles = 10;
@@ -76,6 +80,15 @@ inline vtkTrajectory* NewTrajectory(const ProgramExpectation& e)
   }
   trajectory->ClosedOn();
   return trajectory;
+}
+
+/**
+ * The first keyframe's time, where the path's samples and the animation's
+ * clock start.
+ */
+inline float StartTime(const ProgramExpectation& e)
+{
+  return e.Keys[0].Time;
 }
 
 /**
