@@ -49,7 +49,8 @@ activity() { awk '{print $3 ($14 + $15)}' "/proc/$1/stat" 2>/dev/null; }
 # 1. Listen for windows on the root, and make sure the listener hears
 #    before the program starts: it must see the window being created.
 tied stdbuf -oL xev -root -event substructure -event property >"$events" 2>&1
-for _ in $(seq 100); do
+# Up to a minute: on a loaded machine xev may take long to start.
+for _ in $(seq 1200); do
   xprop -root -f PELAGRIN_DRIVE 8s -set PELAGRIN_DRIVE ready 2>/dev/null
   grep -q PropertyNotify "$events" && break
   sleep 0.05

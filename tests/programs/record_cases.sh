@@ -104,13 +104,15 @@ no output|takes a program and an output|moorwhisk
 unknown option|unknown option '--size'|moorwhisk "$out/a.mp4" --size 2
 EOF
 # A folder that exists but cannot be written (as a user who does not own it,
-# running a copy of the recorder that user can reach).
+# running a copy of the recorder, and of the motion library it loads, that
+# user can reach).
 chmod 755 "$scratch" "$out"
 mkdir -p "$scratch/public"
-cp ./pelagrin-record "$scratch/public/"
+cp ./pelagrin-record "$(ldd ./pelagrin-record | awk '/libPelagrinMotion/ { print $3 }')" \
+  "$scratch/public/"
 chmod 755 "$scratch/public"
-setpriv --reuid 65534 --regid 65534 --clear-groups -- "$scratch/public/pelagrin-record" \
-  moorwhisk "$out/a.mp4" 2>"$scratch/stderr"
+setpriv --reuid 65534 --regid 65534 --clear-groups -- env LD_LIBRARY_PATH="$scratch/public" \
+  "$scratch/public/pelagrin-record" moorwhisk "$out/a.mp4" 2>"$scratch/stderr"
 status=$?
 [ "$status" -eq 2 ] && grep -q "cannot be written" "$scratch/stderr" ||
   fail "unwritable folder: status $status, '$(head -n 1 "$scratch/stderr")'"
