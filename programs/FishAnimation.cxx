@@ -58,16 +58,18 @@ void ShowFrame(Scene& scene, int i, float t)
 
 //------------------------------------------------------------------------------
 // Ten cycles rendered back to back; every cycle restarts the frame index and
-// the clock, which advances by the path's time step in single precision.
+// the clock at the first keyframe's time, where the path's samples start,
+// and the clock advances by the path's time step in single precision.
 void Animate(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run)
 {
   const int framesPerCycle = constants.FramesPerCycle == FishProgramConstants::FramesPerPathSample
     ? scene.SampleCount
     : constants.FramesPerCycle;
   const int frames = run.Cycles * framesPerCycle;
+  const float startTime = scene.Trajectory->GetKeyFrameTime(0);
   for (int cycle = 0; cycle < run.Cycles; ++cycle)
   {
-    float t = 0.0f;
+    float t = startTime;
     for (int i = 0; i < framesPerCycle; ++i)
     {
       ShowFrame(scene, i, t);

@@ -7,14 +7,15 @@
 /**
  * The program shared by the five fish animations. A FishProgramConstants
  * holds a program's keyframes, window size, camera zoom, whether the path is
- * shown and its frames per cycle; FishProgramTable.h has the five programs'
- * constants, and each entry source runs its own:
+ * shown, its frames per cycle and whether the camera frames the whole path; FishProgramTable.h has
+ * the five programs' constants, and each entry source runs its own:
  *
  *   int main() { return RunFishProgram(PelagrinEight); }
  *
  * The program reads "underwater.bmp", "fish.vtk", "fish.bmp" and "fish.trc"
  * from the working directory, opens one window, animates ten cycles and then
- * hands the window to the interactor until the user closes it.
+ * hands the window to the interactor until the user closes it. The clock of
+ * every cycle starts at the first keyframe's time.
  */
 
 #ifndef FishProgram_h
@@ -50,6 +51,11 @@ struct FishProgramConstants
   double CameraZoom;
   bool ShowPath;
   int FramesPerCycle;
+  // Place the scene camera, looking the fixed way, so that the whole path
+  // and the fish around it fit in the window (a user's path, of any size
+  // and place); CameraZoom is then not used. Otherwise the camera takes its
+  // fixed place, zoomed by CameraZoom.
+  bool FrameWholePath = false;
 };
 
 /**

@@ -8,6 +8,8 @@
 
 #include "FishProgram.h"
 #include "FishProgramTable.h"
+#include "FishSwim.h"
+#include "KeyFrameFile.h"
 
 #include "vtkNew.h"
 #include "vtkRenderWindow.h"
@@ -34,11 +36,14 @@ namespace
 {
 constexpr const char* Usage =
   "usage: pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]\n"
+  "       pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--no-path]\n"
   "  PROGRAM  pelagrin-eight, pelagrin-ring, pelagrin-eight-bare, pelagrin-ring-bare or moorwhisk\n"
+  "  KEYFRAMES.csv  a keyframe file: what pelagrin-swim shows of it\n"
   "  OUTPUT   a .mp4, .webm or .gif file, or frames named with a %d-style number ending\n"
   "           .png (e.g. frames/fish%04d.png)\n"
   "  --cycles N  animation cycles to record (default 1)\n"
-  "  --fps N     frames per second of the video (default 60)\n";
+  "  --fps N     frames per second of the video (default 60)\n"
+  "  --no-path   for a keyframe file: leave out the path's tube and keyframe markers\n";
 
 // Exit statuses.
 constexpr int Written = 0;
@@ -78,6 +83,12 @@ struct Request
 {
   std::string ProgramName;
   const FishProgramConstants* Constants = nullptr;
+  // A keyframe file instead of a program: its name is ProgramName, and
+  // Constants points at SwimConstants once the file has been read.
+  bool FromKeyFrameFile = false;
+  bool ShowPath = true;
+  KeyFramePath Path;
+  FishProgramConstants SwimConstants = {};
   std::string Output;
   Format OutputFormat = Format::Mp4;
   int Cycles = 1;
@@ -192,6 +203,10 @@ bool ParseRequest(int argc, char* argv[], Request& request, std::string& error)
       }
       ++i;
     }
+    else if (argument == "--no-path")
+    {
+      request.ShowPath = false;
+    }
     else if (argument.size() > 1 && argument[0] == '-')
     {
       error = "unknown option '" + argument + "'";
@@ -204,19 +219,45 @@ bool ParseRequest(int argc, char* argv[], Request& request, std::string& error)
   }
   if (positional.size() != 2)
   {
-    error = "it takes a program and an output";
+    error = "it takes a program (or a keyframe file) and an output";
     return false;
   }
   request.ProgramName = positional[0];
   request.Output = positional[1];
   request.Constants = FindFishProgram(request.ProgramName.c_str());
-  if (!request.Constants)
+  request.FromKeyFrameFile = !request.Constants && EndsWith(request.ProgramName, ".csv");
+  if (!request.Constants && !request.FromKeyFrameFile)
   {
-    error = "there is no program '" + request.ProgramName + "'; the programs are " + ProgramNames();
+    error = "there is no program '" + request.ProgramName + "'; the programs are " +
+      ProgramNames() + ", or a keyframe file ending .csv";
+    return false;
+  }
+  if (request.Constants && !request.ShowPath)
+  {
+    error = "--no-path is for a keyframe file; '" + request.ProgramName +
+      "' shows its path or not by itself";
     return false;
   }
   return ChooseFormat(request.Output, request.OutputFormat, error) &&
     CheckFolder(request.Output, error);
+}
+
+// Reads the request's keyframe file and points its settings at the path,
+// as pelagrin-swim does; false with the reader's line for a file that cannot
+// be used. The reader's notes go to standard error.
+bool ReadRequestedPath(Request& request, std::string& error)
+{
+  if (!ReadKeyFrameFile(request.ProgramName, request.Path, error))
+  {
+    return false;
+  }
+  for (const std::string& note : request.Path.Notes)
+  {
+    std::fprintf(stderr, "%s\n", note.c_str());
+  }
+  request.SwimConstants = KeyFramePathConstants(request.Path, request.ShowPath);
+  request.Constants = &request.SwimConstants;
+  return true;
 }
 
 // Whether an executable of that name lies on the PATH.
@@ -744,6 +785,12 @@ int RecordFishProgram(int argc, char* argv[])
   {
     Say(error);
     std::fputs(Usage, stderr);
+    return WrongCommand;
+  }
+  if (request.FromKeyFrameFile && !ReadRequestedPath(request, error))
+  {
+    // The reader's line names the file, the line and what is wrong.
+    std::fprintf(stderr, "%s\n", error.c_str());
     return WrongCommand;
   }
   if (!OnPath("ffmpeg"))

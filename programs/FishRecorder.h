@@ -5,12 +5,17 @@
 
 =========================================================================*/
 /**
- * pelagrin-record: a video of one of the five programs.
+ * pelagrin-record: a video of one of the five programs, or of the fish
+ * swimming a keyframe file's path.
  *
  *   pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]
+ *   pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--no-path]
  *
  * The program's own code runs (RunFishProgram with the program's row of the
- * settings table) for N cycles (default 1), drawing into a window that is
+ * settings table or, for a first argument that is no program's name and
+ * ends in .csv, with the settings pelagrin-swim makes of that keyframe file;
+ * --no-path leaves out its path there, and only there) for N cycles
+ * (default 1), drawing into a window that is
  * never shown, and without the interaction. After each frame the window's
  * pixels are read back and streamed as raw RGB through a pipe to ffmpeg,
  * which encodes them in its own process. OUTPUT's extension chooses the
@@ -29,11 +34,10 @@
  * ffmpeg has finished well, so that a failure, an interruption or a killed
  * encoder leaves no half-written file under OUTPUT's name.
  *
- * Exit status: 0 when written; 2 for a wrong command line (nothing is
- * drawn or written); 1 when ffmpeg is missing or fails, or no display can be
- * drawn on; the program's own status when its data files are broken (1 for
- * "fish.vtk", 255 for "fish.trc"); 130 (143) when interrupted by SIGINT
- * (SIGTERM).
+ * Exit status: 0 when written; 2 for a wrong command line or a keyframe file
+ * that cannot be used (the reader's line; nothing is drawn or written); 1 when ffmpeg is missing or
+ * fails, or no display can be drawn on; the program's own status when its data files are broken (1
+ * for "fish.vtk", 255 for "fish.trc"); 130 (143) when interrupted by SIGINT (SIGTERM).
  */
 
 #ifndef FishRecorder_h

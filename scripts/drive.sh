@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# drive.sh PROGRAM SCREENSHOT FRAMES_PER_CYCLE
-# Runs PROGRAM (a path) in the current directory on the X display in DISPLAY,
-# which must hold no other window, and plays the user at the end of its
-# animation:
+# drive.sh PROGRAM SCREENSHOT FRAMES_PER_CYCLE [ARGUMENTS...]
+# Runs PROGRAM (a path), with the ARGUMENTS if any, in the current directory
+# on the X display in DISPLAY, which must hold no other window, and plays
+# the user at the end of its animation:
 #  - it follows the window's title from the moment the window is created,
 #    so that it sees every frame's title;
 #  - once the title has changed at least once per animation frame (ten
-#    cycles of FRAMES_PER_CYCLE frames) and reads the last frame's number,
+#    cycles of FRAMES_PER_CYCLE frames, or DRIVE_CYCLES cycles when that is
+#    set) and reads the last frame's number,
 #    and then the program and the X server (XVFB_PID, when set) have been
 #    quiet for a second, it saves a PNG screenshot of the window;
 #  - it presses VTK's exit key in the window, so that the program ends
@@ -22,7 +23,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 program=$1
 screenshot=$2
 frames_per_cycle=$3
-cycles=10
+shift 3
+cycles=${DRIVE_CYCLES:-10}
 timeout_s=${DRIVE_TIMEOUT:-900}
 last_title=$(printf '%04d' $((frames_per_cycle - 1)))
 
@@ -58,7 +60,7 @@ done
 grep -q PropertyNotify "$events" || fail "could not listen to the display's windows"
 
 # 2. Start the program and follow its window's title from its creation.
-tied "$program"
+tied "$program" "$@"
 pid=$TIED_PID
 window=""
 while [ -z "$window" ]; do

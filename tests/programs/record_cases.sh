@@ -3,7 +3,7 @@
 # The real pelagrin-record, run in the current directory (the run
 # directory) on a virtual display of its own: one clip of each format,
 # decoded with ffprobe; the H.264 clip against the PNG frames; the cycles
-# and the frame rate; then a table of wrong commands and failures, each with
+# and the frame rate; a keyframe file's path; then a table of wrong commands and failures, each with
 # its status, its message, and no file left under the output's name.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
@@ -81,6 +81,20 @@ record moorwhisk "$out/two.mp4" --cycles 2 --fps 24
   fail "--cycles 2 --fps 24 gives '$(probe "$out/two.mp4" nb_read_frames,r_frame_rate)'"
 rm -f "$out"/*
 
+echo "== a keyframe file: one cycle of its path, 40 frames a keyframe"
+record "$ROOT/examples/paths/zigzag.csv" "$out/zigzag.mp4"
+[ "$status" -eq 0 ] || fail "zigzag.csv: status $status: $(cat "$scratch/stderr")"
+decoded=$(probe "$out/zigzag.mp4" nb_read_frames,width,height)
+[ "$decoded" = "640,480,640" ] || fail "zigzag.csv decodes to '$decoded', not 640 frames of 640 x 480"
+rm -f "$out"/*
+# A file the reader refuses: its line as it is, before anything is drawn.
+printf 'time,x,y,z\n0,0,0,0\n1,abc,0,0\n' >"$scratch/bad.csv"
+record "$scratch/bad.csv" "$out/bad.mp4"
+[ "$status" -eq 2 ] || fail "bad keyframe file: status $status, not 2"
+[ "$(cat "$scratch/stderr")" = "$scratch/bad.csv:3: 'abc' in field 2 (x) is not a number" ] ||
+  fail "bad keyframe file: standard error is '$(cat "$scratch/stderr")'"
+expect_only ""
+
 echo "== wrong commands: status 2, one clear line, nothing written"
 : >"$scratch/a-file"
 while IFS='|' read -r name message args; do
@@ -100,7 +114,9 @@ frames without a number|%d-style frame number|moorwhisk "$out/frame.png"
 no cycles|--cycles needs a whole number|moorwhisk "$out/a.mp4" --cycles 0
 cycles not a number|--cycles needs a whole number from 1 to 1000, not 'two'|moorwhisk "$out/a.mp4" --cycles two
 frame rate not a number|--fps needs a whole number|moorwhisk "$out/a.mp4" --fps 2.5
-no output|takes a program and an output|moorwhisk
+no output|takes a program (or a keyframe file) and an output|moorwhisk
+no path for a program|--no-path is for a keyframe file|pelagrin-eight "$out/a.mp4" --no-path
+neither program nor keyframe file|or a keyframe file ending .csv|path.txt "$out/a.mp4"
 unknown option|unknown option '--size'|moorwhisk "$out/a.mp4" --size 2
 EOF
 # A folder that exists but cannot be written (as a user who does not own it,

@@ -1,0 +1,47 @@
+/*=========================================================================
+
+  Program:   Fish animation programs
+  Module:    FishSwim.h
+
+=========================================================================*/
+/**
+ * pelagrin-swim: the fish swims a user's own path, read from a keyframe file
+ * (KeyFrameFile.h describes the format).
+ *
+ *   pelagrin-swim KEYFRAMES.csv [--cycles N] [--no-path]
+ *
+ * The scene is pelagrin-eight's (the picture, the flexing fish, the path as
+ * a tube and the keyframes as small spheres, unless --no-path) in a 640 x
+ * 480 window, on the file's closed path: 40 samples per keyframe, one cycle
+ * swims the keyframes once (the reader has doubled them when the path must
+ * be swum twice), the clock starts at the first keyframe's time, and the
+ * camera looks the programs' fixed way from where the whole path and the
+ * fish fit in the window. After N cycles (1 to 1000, default 10) the window
+ * is the user's until it is closed.
+ *
+ * The reader's notes go to standard error. A wrong command line or a file
+ * that cannot be used gives one line on standard error and status 2 before
+ * any window opens.
+ */
+
+#ifndef FishSwim_h
+#define FishSwim_h
+
+#include "FishProgram.h"
+
+struct KeyFramePath;
+
+/**
+ * The settings that swim a path read from a keyframe file, with or without
+ * the path drawn. They point into path, which must outlive them.
+ */
+FishProgramConstants KeyFramePathConstants(const KeyFramePath& path, bool showPath);
+
+/**
+ * The whole command: arguments as main receives them, and the exit status
+ * (0 once the window has been closed, 2 for a wrong command line or an
+ * unusable keyframe file, else RunFishProgram's).
+ */
+int SwimFishPath(int argc, char* argv[]);
+
+#endif

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# swim_cases.sh
+# The real pelagrin-swim, run in the current directory (the run directory):
+# a table of wrong command lines and unusable keyframe files, run without a
+# display, each with status 2 and its one line on standard error before any
+# window could open; then one real run of a small path for one cycle on a
+# virtual display of its own, closed with VTK's exit key at the
+# interaction phase.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+scratch=$(mktemp -d)
+on_exit "rm -rf '$scratch'"
+setpriv=$(command -v setpriv)
+
+# swim ARGS...: runs pelagrin-swim without a display, keeping its standard
+# output, standard error and status.
+swim() {
+  env -u DISPLAY "$setpriv" --pdeathsig TERM -- timeout 60 ./pelagrin-swim "$@" \
+    >"$scratch/stdout" 2>"$scratch/stderr"
+  status=$?
+}
+
+echo "== --help"
+swim --help
+[ "$status" -eq 0 ] && grep -q '^usage: pelagrin-swim KEYFRAMES.csv' "$scratch/stdout" ||
+  fail "--help: status $status, '$(head -n 1 "$scratch/stdout")'"
+
+echo "== wrong commands and unusable files: status 2, one line, no window"
+printf 'time,x,y\n0,0,0\n' >"$scratch/header.csv"
+printf '# a comment\ntime,x,y,z\n0,0,0,0\n1,1,0\n' >"$scratch/fields.csv"
+printf 'time,x,y,z\n0,0,0,0\n1,1,0,0\n2,0,1,0\n' >"$scratch/good.csv"
+while IFS='|' read -r name message args; do
+  eval "set -- $args"
+  swim "$@"
+  [ "$status" -eq 2 ] || fail "$name: status $status, not 2"
+  [ "$(wc -l <"$scratch/stderr")" -eq 1 ] && grep -qx -- "$message" "$scratch/stderr" ||
+    fail "$name: standard error is '$(cat "$scratch/stderr")'"
+done <<EOF_CASES
+no file|pelagrin-swim: it takes one keyframe file (pelagrin-swim --help tells more)|
+two files|pelagrin-swim: it takes one keyframe file .*|"$scratch/good.csv" "$scratch/good.csv"
+unknown option|pelagrin-swim: unknown option '--fast'|"$scratch/good.csv" --fast
+no cycles|pelagrin-swim: --cycles needs a whole number from 1 to 1000|"$scratch/good.csv" --cycles
+zero cycles|pelagrin-swim: --cycles needs a whole number from 1 to 1000, not '0'|"$scratch/good.csv" --cycles 0
+too many cycles|pelagrin-swim: --cycles needs a whole number from 1 to 1000, not '1001'|"$scratch/good.csv" --cycles 1001
+missing file|$scratch/none.csv: cannot be read: No such file or directory|"$scratch/none.csv"
+unknown header|$scratch/header.csv:1: unknown header 'time,x,y': .*|"$scratch/header.csv"
+wrong field count|$scratch/fields.csv:4: 3 fields where the header has 4|"$scratch/fields.csv" --no-path
+EOF_CASES
+
+echo "== one cycle of a small path, closed at the interaction phase"
+# Positions only, starting at time 5: the heading turns once round the
+# triangle, so the path is swum twice, six keyframes of 40 frames a cycle.
+printf 'time,x,y,z\n5,0,0,0\n6,3,0,0\n7,0,3,0\n' >"$scratch/triangle.csv"
+frames=240
+start_xvfb
+DRIVE_CYCLES=1 DRIVE_TITLES="$scratch/titles" "$setpriv" --pdeathsig TERM -- \
+  "$ROOT/scripts/drive.sh" ./pelagrin-swim "$scratch/swim.png" "$frames" \
+  "$scratch/triangle.csv" --cycles 1 2>"$scratch/stderr" | tee "$scratch/drive"
+status=${PIPESTATUS[0]}
+cat "$scratch/stderr"
+grep -q '^screenshot: ' "$scratch/drive" || fail "no interaction phase reached"
+grep -qx "window title: $(printf '%04d' $((frames - 1)))" "$scratch/drive" ||
+  fail "the last frame's title is not that of frame $((frames - 1))"
+[ "$(grep -cE '^[0-9]{4}$' "$scratch/titles")" -eq "$frames" ] ||
+  fail "the window showed $(grep -cE '^[0-9]{4}$' "$scratch/titles") frame titles, not $frames"
+grep -q "triangle.csv: the fish's heading turns 1 time around the closed path" "$scratch/stderr" ||
+  fail "no note that the path is swum twice"
+[ "$(identify -format '%w x %h' "$scratch/swim.png" 2>/dev/null)" = "640 x 480" ] ||
+  fail "the window is not 640 x 480"
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+[ "$failures" -eq 0 ] || exit 1
+echo PASS
