@@ -25,8 +25,9 @@
  * The deformation data (control points, coefficient arrays, index array and
  * locator) are borrowed: the caller keeps them alive while the transform can
  * run. The form of SetDeformationData() that takes VTK arrays (the one VTK's
- * wrappers can call) checks the data and keeps copies instead. Before SetDeformationData() the transform passes points through
- * unchanged. Normals and vectors are copied, neither bent nor turned.
+ * wrappers can call) checks the data and keeps copies instead. Before
+ * SetDeformationData() the transform passes points through unchanged.
+ * Normals and vectors are copied, neither bent nor turned.
  *
  * The bend cannot be inverted. GetInverse() gives a new, unconfigured
  * vtkShapeTransform, which passes every point through unchanged; that is
