@@ -3,8 +3,9 @@
 # The real pelagrin-record, run in the current directory (the run
 # directory) on a virtual display of its own: one clip of each format,
 # decoded with ffprobe; the H.264 clip against the PNG frames; the cycles
-# and the frame rate; a keyframe file's path; then a table of wrong commands and failures, each with
-# its status, its message, and no file left under the output's name.
+# and the frame rate; a keyframe file's path; then a table of wrong commands
+# and failures, each with its status, its message, and no file left under
+# the output's name.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 failures=0
