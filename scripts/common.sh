@@ -76,11 +76,13 @@ tied() {
 # start_xvfb: starts a virtual display of the script's own and exports
 # DISPLAY and XVFB_PID. The server picks a free display number itself
 # (-displayfd), so scripts started side by side never race for one; it is
-# tied to the script and stopped when the script exits.
+# tied to the script and stopped when the script exits. It never resets:
+# an X server that resets whenever its last client leaves drops a client
+# that connects meanwhile, as the next program or test often does.
 start_xvfb() {
   local ready n=""
   ready=$(mktemp)
-  setpriv --pdeathsig TERM -- Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp \
+  setpriv --pdeathsig TERM -- Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     9>"$ready" >/dev/null 2>&1 &
   XVFB_PID=$!
   on_exit "kill $XVFB_PID 2>/dev/null"

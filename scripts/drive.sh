@@ -50,14 +50,23 @@ activity() { awk '{print $3 ($14 + $15)}' "/proc/$1/stat" 2>/dev/null; }
 
 # 1. Listen for windows on the root, and make sure the listener hears
 #    before the program starts: it must see the window being created.
-tied stdbuf -oL xev -root -event substructure -event property >"$events" 2>&1
-# Up to a minute: on a loaded machine xev may take long to start.
+#    Up to a minute: on a loaded machine xev may take long to start; one
+#    that has given up is started again.
+listen() {
+  tied stdbuf -oL xev -root -event substructure -event property >"$events" 2>&1
+  listener=$TIED_PID
+}
+listen
 for _ in $(seq 1200); do
-  xprop -root -f PELAGRIN_DRIVE 8s -set PELAGRIN_DRIVE ready 2>/dev/null
+  kill -0 "$listener" 2>/dev/null || { cat "$events" >>"$scratch/listener-log"; listen; }
+  xprop -root -f PELAGRIN_DRIVE 8s -set PELAGRIN_DRIVE ready 2>>"$scratch/listener-log"
   grep -q PropertyNotify "$events" && break
   sleep 0.05
 done
-grep -q PropertyNotify "$events" || fail "could not listen to the display's windows"
+if ! grep -q PropertyNotify "$events"; then
+  cat "$scratch/listener-log" "$events" 2>/dev/null | sort | uniq -c | head -n 5 >&2
+  fail "could not listen to the display's windows ($DISPLAY)"
+fi
 
 # 2. Start the program and follow its window's title from its creation.
 tied "$program" "$@"

@@ -42,10 +42,12 @@ expected_titles() {
 # reads the title's value only afterwards: on a loaded machine the program
 # may have moved on by then, and xprop reports a later frame's title for
 # that change. So the n-th title seen must be the n-th frame's or, read
-# late, one of the next few frames'; a late read never goes back in time.
-# Prints the first title that breaks this.
+# late, one of the frames' up to half a cycle after it; a late read never
+# goes back in time. Prints the first title that breaks this.
 titles_follow() {
-  awk -v lateness=8 '
+  local frames
+  frames=$(wc -l <"$1")
+  awk -v lateness=$((frames / 20)) '
     NR == FNR { expected[n++] = $0; next }
     {
       seen = m++
