@@ -6,6 +6,7 @@
 =========================================================================*/
 #include "FishRecorder.h"
 
+#include "CommandLine.h"
 #include "FishProgram.h"
 #include "FishProgramTable.h"
 #include "FishSwim.h"
@@ -100,19 +101,6 @@ bool EndsWith(const std::string& text, const std::string& end)
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// A whole number from 1 to limit, written as nothing but digits.
-bool ReadPositive(const char* text, int limit, int& value)
-{
-  const std::string digits = text;
-  if (digits.empty() || digits.size() > 9 ||
-    digits.find_first_not_of("0123456789") != std::string::npos)
-  {
-    return false;
-  }
-  value = std::atoi(text);
-  return value >= 1 && value <= limit;
-}
-
 std::string Folder(const std::string& path)
 {
   const std::size_t slash = path.rfind('/');
@@ -194,14 +182,10 @@ bool ParseRequest(int argc, char* argv[], Request& request, std::string& error)
     if (argument == "--cycles" || argument == "--fps")
     {
       int& value = argument == "--cycles" ? request.Cycles : request.Fps;
-      const int limit = 1000;
-      if (i + 1 >= argc || !ReadPositive(argv[i + 1], limit, value))
+      if (!ReadOptionNumber(argc, argv, i, 1000, value, error))
       {
-        error = argument + " needs a whole number from 1 to " + std::to_string(limit) +
-          (i + 1 < argc ? std::string(", not '") + argv[i + 1] + "'" : std::string());
         return false;
       }
-      ++i;
     }
     else if (argument == "--no-path")
     {

@@ -6,10 +6,10 @@
 =========================================================================*/
 #include "FishSwim.h"
 
+#include "CommandLine.h"
 #include "KeyFrameFile.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace
@@ -35,17 +35,6 @@ struct SwimRequest
   bool Help = false;
 };
 
-// A whole number from 1 to limit, written as nothing but digits.
-bool ReadPositive(const std::string& text, int limit, int& value)
-{
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-  {
-    return false;
-  }
-  value = std::atoi(text.c_str());
-  return value >= 1 && value <= limit;
-}
-
 // Fills the request; false, with the reason, for a command line that is
 // not one.
 bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string& error)
@@ -64,13 +53,10 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
     }
     else if (argument == "--cycles")
     {
-      if (i + 1 >= argc || !ReadPositive(argv[i + 1], MaxCycles, request.Cycles))
+      if (!ReadOptionNumber(argc, argv, i, MaxCycles, request.Cycles, error))
       {
-        error = "--cycles needs a whole number from 1 to " + std::to_string(MaxCycles) +
-          (i + 1 < argc ? std::string(", not '") + argv[i + 1] + "'" : std::string());
         return false;
       }
-      ++i;
     }
     else if (argument.size() > 1 && argument[0] == '-')
     {
