@@ -7,9 +7,9 @@
 #    so that it sees every frame's title;
 #  - once the title has changed at least once per animation frame (ten
 #    cycles of FRAMES_PER_CYCLE frames, or DRIVE_CYCLES cycles when that is
-#    set) and reads the last frame's number,
-#    and then the program and the X server (XVFB_PID, when set) have been
-#    quiet for a second, it saves a PNG screenshot of the window;
+#    set) and reads the last frame's number, and then the program and the
+#    X server (XVFB_PID, when set) have been quiet for a second, it saves a
+#    PNG screenshot of the window;
 #  - it presses VTK's exit key in the window, so that the program ends
 #    normally.
 # A loaded machine slows all of this down but cannot make it shoot before
@@ -50,21 +50,14 @@ activity() { awk '{print $3 ($14 + $15)}' "/proc/$1/stat" 2>/dev/null; }
 
 # 1. Listen for windows on the root, and make sure the listener hears
 #    before the program starts: it must see the window being created.
-#    Up to a minute: on a loaded machine xev may take long to start; one
-#    that has given up is started again.
-listen() {
-  tied stdbuf -oL xev -root -event substructure -event property >"$events" 2>&1
-  listener=$TIED_PID
-}
-listen
-for _ in $(seq 1200); do
-  kill -0 "$listener" 2>/dev/null || { cat "$events" >>"$scratch/listener-log"; listen; }
-  xprop -root -f PELAGRIN_DRIVE 8s -set PELAGRIN_DRIVE ready 2>>"$scratch/listener-log"
+tied stdbuf -oL xev -root -event substructure -event property >"$events" 2>&1
+for _ in $(seq 100); do
+  xprop -root -f PELAGRIN_DRIVE 8s -set PELAGRIN_DRIVE ready 2>/dev/null
   grep -q PropertyNotify "$events" && break
   sleep 0.05
 done
 if ! grep -q PropertyNotify "$events"; then
-  cat "$scratch/listener-log" "$events" 2>/dev/null | sort | uniq -c | head -n 5 >&2
+  head -n 5 "$events" >&2
   fail "could not listen to the display's windows ($DISPLAY)"
 fi
 
