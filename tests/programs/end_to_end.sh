@@ -37,17 +37,15 @@ expected_titles() {
   done
 }
 
-# titles_follow EXPECTED SEEN: whether SEEN (one title a change, as xprop
-# reported them) is EXPECTED. xprop hears of every change of the title but
-# reads the title's value only afterwards: on a loaded machine the program
-# may have moved on by then, and xprop reports a later frame's title for
-# that change. So the n-th title seen must be the n-th frame's or, read
-# late, one of the frames' up to half a cycle after it; a late read never
-# goes back in time. Prints the first title that breaks this.
+# titles_follow EXPECTED SEEN LATENESS: whether SEEN (one title a change, as
+# xprop reported them) is EXPECTED. xprop hears of every change of the title
+# but reads the title's value only afterwards: on a loaded machine the
+# program may have moved on by then, and xprop reports a later frame's title
+# for that change. So the n-th title seen must be the n-th frame's or, read
+# late, one of the LATENESS frames' after it; a late read never goes back in
+# time. Prints the first title that breaks this.
 titles_follow() {
-  local frames
-  frames=$(wc -l <"$1")
-  awk -v lateness=$((frames / 20)) '
+  awk -v lateness="$3" '
     NR == FNR { expected[n++] = $0; next }
     {
       seen = m++
@@ -77,7 +75,8 @@ if [ -z "$case" ]; then
   grep -qx "window title: $last_frame" "$log" || fail "the last frame's title is not $last_frame"
   grep -E '^[0-9]{4,}$' "$scratch/titles" >"$scratch/frame-titles"
   expected_titles "$frames" >"$scratch/expected-titles"
-  titles_follow "$scratch/expected-titles" "$scratch/frame-titles" ||
+  # Up to half a cycle late: a title out of order still stands out.
+  titles_follow "$scratch/expected-titles" "$scratch/frame-titles" $((frames / 2)) ||
     fail "the window's titles are not $((10 * frames)) frames, 0000 to $last_frame ten times"
   [ "$status" -eq 0 ] || fail "exit status $status"
   if [ "$program" = moorwhisk ]; then
