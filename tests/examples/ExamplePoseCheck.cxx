@@ -57,7 +57,10 @@ int main(int argc, char* argv[])
       ++keyFrames;
       continue;
     }
-    trajectory->ClosedOn();
+    if (poses == 0)
+    {
+      trajectory->ClosedOn(); // the keyframes are all in
+    }
     float pose[7];
     trajectory->Evaluate(v[0], pose[0], pose[1], pose[2], pose[3], pose[4], pose[5], pose[6]);
     ++poses;
