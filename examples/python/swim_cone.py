@@ -6,6 +6,7 @@ Prints the keyframes and the pose (position, angle in radians, axis) at 16
 times along the path, and draws the cone swimming in a window; with a file
 name, the last frame is also saved there as a PNG.
 """
+import math
 import sys
 
 import vtkmodules.vtkRenderingOpenGL2  # noqa: F401 (VTK's OpenGL drawing)
@@ -81,7 +82,7 @@ for i in range(samples):
     bend.SetAmplitude(i % 2)
     pose.Identity()
     pose.Translate(x, y, z)
-    pose.RotateWXYZ(float(angle) * 180.0 / 3.141592653589793, axis)
+    pose.RotateWXYZ(math.degrees(angle), axis)
     window.Render()
 
 if len(sys.argv) > 1:
