@@ -15,37 +15,25 @@
 // close-ups from the side, above, below and in front, and the background
 // alone.
 //
-// The deformation data is read, and the fish bent, by the programs' own
-// reader and shape transform; the camera, the model turns and the skin's
-// cylinder are the programs' settings, so what the preview shows is what
-// the programs draw.
+// The fish is the programs' own FishModel (their reader of the deformation
+// data, their bend, pose, split and skin); the camera and the model turns
+// are the programs' settings, so what the preview shows is what the
+// programs draw.
 
-#include "DeformationData.h"
+#include "FishModel.h"
 #include "FishProgramTable.h"
 #include "FishSceneSettings.h"
 #include "vtkShapeTransform.h"
 
-#include <vtkActor.h>
 #include <vtkBMPReader.h>
 #include <vtkCamera.h>
-#include <vtkCellData.h>
-#include <vtkDataArray.h>
-#include <vtkDataSetAttributes.h>
-#include <vtkDataSetMapper.h>
 #include <vtkImageActor.h>
 #include <vtkImageMapper3D.h>
 #include <vtkNew.h>
 #include <vtkPNGWriter.h>
-#include <vtkPolyData.h>
-#include <vtkPolyDataReader.h>
-#include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
-#include <vtkTexture.h>
-#include <vtkTextureMapToCylinder.h>
-#include <vtkThreshold.h>
 #include <vtkTransform.h>
-#include <vtkTransformPolyDataFilter.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <cstdio>
@@ -106,29 +94,6 @@ void SetPose(vtkTransform* pose, const View& view)
   fishscene::AppendModelTurns(pose);
 }
 
-// Reads the deformation data into the shape transform as the programs do.
-// Without usable data the transform leaves the fish straight.
-void ReadDeformation(
-  const std::string& path, vtkShapeTransform* transform, DeformationData& deformation)
-{
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (!file)
-  {
-    std::fprintf(stderr, "preview_fish: no %s, the fish stays straight\n", path.c_str());
-    return;
-  }
-  const char* problem = "";
-  const DeformationDataOutcome outcome =
-    ReadDeformationData(file, transform, deformation, &problem);
-  std::fclose(file);
-  if (outcome == DeformationDataOutcome::Malformed)
-  {
-    std::fprintf(stderr,
-      "preview_fish: %s: malformed deformation data: %s; the fish stays straight\n", path.c_str(),
-      problem);
-  }
-}
-
 void Screenshot(vtkRenderWindow* window, const std::string& path)
 {
   vtkNew<vtkWindowToImageFilter> grab;
@@ -140,18 +105,6 @@ void Screenshot(vtkRenderWindow* window, const std::string& path)
   writer->SetFileName(path.c_str());
   writer->Write();
   std::printf("%s\n", path.c_str());
-}
-
-vtkSmartPointer<vtkThreshold> CellThreshold(vtkAlgorithmOutput* input, double value, int function)
-{
-  auto threshold = vtkSmartPointer<vtkThreshold>::New();
-  threshold->SetInputConnection(input);
-  threshold->SetInputArrayToProcess(
-    0, 0, 0, vtkDataObject::FIELD_ASSOCIATION_CELLS, vtkDataSetAttributes::SCALARS);
-  threshold->SetLowerThreshold(value);
-  threshold->SetUpperThreshold(value);
-  threshold->SetThresholdFunction(function);
-  return threshold;
 }
 
 } // namespace
@@ -166,59 +119,19 @@ int main(int argc, char* argv[])
   const std::string directory = std::string(argv[1]) + "/";
   const std::string prefix = argv[2];
 
-  // Outlives the pipeline of the shape transform, which borrows it.
-  DeformationData deformation;
-  vtkNew<vtkShapeTransform> shape;
-  ReadDeformation(directory + "fish.trc", shape, deformation);
-
-  vtkNew<vtkPolyDataReader> reader;
-  reader->SetFileName((directory + "fish.vtk").c_str());
-  vtkNew<vtkTextureMapToCylinder> mapping;
-  fishscene::UseSkinCylinder(mapping);
-  mapping->SetInputConnection(reader->GetOutputPort());
-  mapping->Update();
-  vtkPolyData* straight = vtkPolyData::SafeDownCast(mapping->GetOutput());
-  if (!straight->GetCellData()->GetScalars())
+  // The programs' own fish: their reader of the deformation data, their
+  // bend, pose, split and skin.
+  FishModel fish(directory);
+  if (fish.ReadDeformationData() != DeformationDataOutcome::Configured)
   {
-    std::fprintf(stderr, "preview_fish: %sfish.vtk has no cell scalars\n", directory.c_str());
+    std::fprintf(stderr, "preview_fish: the fish stays straight\n");
+  }
+  if (!fish.BuildParts())
+  {
     return 1;
   }
-
-  // Bent in the fish's own frame first, then posed, as the programs do.
-  vtkNew<vtkTransformPolyDataFilter> shapeFilter;
-  shapeFilter->SetInputConnection(mapping->GetOutputPort());
-  shapeFilter->SetTransform(shape);
-  vtkNew<vtkTransform> pose;
-  vtkNew<vtkTransformPolyDataFilter> poseFilter;
-  poseFilter->SetInputConnection(shapeFilter->GetOutputPort());
-  poseFilter->SetTransform(pose);
-
-  auto lower = CellThreshold(poseFilter->GetOutputPort(), 0.0, vtkThreshold::THRESHOLD_LOWER);
-  auto upper = CellThreshold(poseFilter->GetOutputPort(), 1.0, vtkThreshold::THRESHOLD_UPPER);
-
-  vtkNew<vtkDataSetMapper> colourMapper;
-  colourMapper->SetInputConnection(upper->GetOutputPort());
-  colourMapper->SetScalarModeToUseCellData();
-  double range[2];
-  straight->GetCellData()->GetScalars()->GetRange(range, 0);
-  colourMapper->SetScalarRange(range[0], range[1]);
-
-  vtkNew<vtkDataSetMapper> texturedMapper;
-  texturedMapper->SetInputConnection(lower->GetOutputPort());
-  texturedMapper->SetScalarModeToUseCellData();
-  texturedMapper->ScalarVisibilityOff();
-
-  vtkNew<vtkBMPReader> skinReader;
-  skinReader->SetFileName((directory + "fish.bmp").c_str());
-  vtkNew<vtkTexture> skin;
-  skin->SetInputConnection(skinReader->GetOutputPort());
-
-  vtkNew<vtkActor> texturedActor;
-  texturedActor->SetMapper(texturedMapper);
-  texturedActor->SetTexture(skin);
-  vtkNew<vtkActor> colouredActor;
-  colouredActor->SetMapper(colourMapper);
-  colouredActor->GetProperty()->SetInterpolation(1);
+  vtkShapeTransform* shape = fish.GetShapeTransform();
+  vtkTransform* pose = fish.GetPoseTransform();
 
   vtkNew<vtkBMPReader> backgroundReader;
   backgroundReader->SetFileName((directory + "underwater.bmp").c_str());
@@ -241,10 +154,7 @@ int main(int argc, char* argv[])
   fishscene::DollyBackgroundCamera(background->GetActiveCamera());
   Screenshot(window, prefix + "-background.png");
 
-  scene->SetBackground(0, 0, 0);
-  scene->AddViewProp(texturedActor);
-  scene->AddViewProp(colouredActor);
-  scene->ResetCamera();
+  fish.AddActorsTo(scene);
   window->Render();
 
   const float widest = 10.0f / 11.0f;

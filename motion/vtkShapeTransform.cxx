@@ -88,6 +88,7 @@ vtkShapeTransform::vtkShapeTransform()
   this->NeighbourIds = vtkIdList::New();
   this->NeighbourIds->Allocate(300, 0);
   this->OwnedData = nullptr;
+  this->CachedInputTime = 0;
 }
 
 //------------------------------------------------------------------------------
@@ -202,13 +203,7 @@ int vtkShapeTransform::SetDeformationData(float radius, vtkPoints* controlPoints
     owned->Coefficients[axis]->DeepCopy(given[axis]);
   }
   owned->CoefficientIndex->DeepCopy(coefficientIndex);
-  // A locator over no points must not be built; it is never asked then.
-  owned->LocatorData->SetPoints(owned->ControlPoints);
-  owned->Locator->SetDataSet(owned->LocatorData);
-  if (owned->ControlPoints->GetNumberOfPoints() > 0)
-  {
-    owned->Locator->BuildLocator();
-  }
+  vtkShapeTransform::BuildLocator(owned->ControlPoints, owned->LocatorData, owned->Locator);
 
   this->SetDeformationData(radius, owned->ControlPoints, owned->Coefficients[0]->GetPointer(0),
     owned->Coefficients[1]->GetPointer(0), owned->Coefficients[2]->GetPointer(0),
@@ -217,6 +212,19 @@ int vtkShapeTransform::SetDeformationData(float radius, vtkPoints* controlPoints
   delete this->OwnedData;
   this->OwnedData = owned.release();
   return 1;
+}
+
+//------------------------------------------------------------------------------
+void vtkShapeTransform::BuildLocator(
+  vtkPoints* controlPoints, vtkPolyData* locatorData, vtkPointLocator* locator)
+{
+  locatorData->SetPoints(controlPoints);
+  locator->Initialize();
+  locator->SetDataSet(locatorData);
+  if (controlPoints->GetNumberOfPoints() > 0)
+  {
+    locator->BuildLocator();
+  }
 }
 
 //------------------------------------------------------------------------------
@@ -239,10 +247,11 @@ void vtkShapeTransform::TransformPoints(vtkPoints* inPts, vtkPoints* outPts)
     return;
   }
 
-  // The cache is read by point index, so it only serves an input of the
-  // size it was computed for.
+  // The cache is read by point index: it serves only the points it was
+  // computed for, unchanged since.
   GrowBy(outPts, n);
-  if (this->DisplacementsCached && this->Displacements->GetNumberOfPoints() == n)
+  if (this->DisplacementsCached && this->Displacements->GetNumberOfPoints() == n &&
+    this->CachedInput == inPts && this->CachedInputTime == inPts->GetMTime())
   {
     this->ApplyCachedDisplacements(inPts, outPts, outStart);
   }
@@ -313,6 +322,8 @@ void vtkShapeTransform::ComputeDisplacements(
     outPts->SetPoint(outStart + i, q);
   }
   this->DisplacementsCached = true;
+  this->CachedInput = inPts;
+  this->CachedInputTime = inPts->GetMTime();
 }
 
 //------------------------------------------------------------------------------

@@ -18,9 +18,9 @@
  * The first pass after SetDeformationData() evaluates d once per input point
  * and caches it in single precision; every later pass only rescales the
  * cached displacements, which makes animating the amplitude one multiply and
- * one subtract per coordinate. A later input with a different number of
- * points makes the next pass compute the cache again; an input with the same
- * number of points must list them in the same order.
+ * one subtract per coordinate. The cache serves only the input it was
+ * computed for: another points object, or the same one modified since (its
+ * modification time has moved on), makes the pass compute it again.
  *
  * The deformation data (control points, coefficient arrays, index array and
  * locator) are borrowed: the caller keeps them alive while the transform can
@@ -43,12 +43,14 @@
 #include "PelagrinMotionModule.h" // for export macro
 
 #include "vtkAbstractTransform.h"
+#include "vtkWeakPointer.h" // for the input the cache was computed for
 
 class vtkFloatArray;
 class vtkIdList;
 class vtkIntArray;
 class vtkPointLocator;
 class vtkPoints;
+class vtkPolyData;
 
 class PELAGRINMOTION_EXPORT vtkShapeTransform : public vtkAbstractTransform
 {
@@ -81,6 +83,17 @@ public:
    */
   int SetDeformationData(float radius, vtkPoints* controlPoints, vtkFloatArray* coefficientsX,
     vtkFloatArray* coefficientsY, vtkFloatArray* coefficientsZ, vtkIntArray* coefficientIndex);
+
+  /**
+   * Build a point locator over control points as the transform queries it:
+   * locatorData (a new, empty data set) is given the control points and
+   * becomes the locator's data set. VTK's point locator cannot be built over
+   * no points, so an empty set leaves it unbuilt; the transform never asks
+   * it then. Both forms of SetDeformationData() rely on a locator built
+   * this way.
+   */
+  static void BuildLocator(
+    vtkPoints* controlPoints, vtkPolyData* locatorData, vtkPointLocator* locator);
 
   /**
    * Scale of the displacement; 0 (the initial value) leaves every point
@@ -152,6 +165,11 @@ protected:
   // the transform was configured with borrowed data or not at all.
   struct OwnedDeformationData;
   OwnedDeformationData* OwnedData;
+
+  // The input points the cache was computed for, and their modification
+  // time then.
+  vtkWeakPointer<vtkPoints> CachedInput;
+  vtkMTimeType CachedInputTime;
 
 private:
   vtkShapeTransform(const vtkShapeTransform&) = delete;

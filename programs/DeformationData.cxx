@@ -223,21 +223,6 @@ DeformationDataOutcome ReadBlocks(FILE* file, DeformationData& data, const char*
   return DeformationDataOutcome::Configured;
 }
 
-// VTK's point locator reports an error when built over no points, so an
-// empty control point set keeps an unbuilt locator; the shape transform
-// never queries it then.
-void BuildLocator(DeformationData& data)
-{
-  data.LocatorData = vtkSmartPointer<vtkPolyData>::New();
-  data.LocatorData->SetPoints(data.ControlPoints);
-  data.Locator = vtkSmartPointer<vtkPointLocator>::New();
-  data.Locator->Initialize();
-  data.Locator->SetDataSet(data.LocatorData);
-  if (data.ControlPoints->GetNumberOfPoints() > 0)
-  {
-    data.Locator->BuildLocator();
-  }
-}
 }
 
 //------------------------------------------------------------------------------
@@ -263,7 +248,9 @@ DeformationDataOutcome ReadDeformationData(
   {
     return outcome;
   }
-  BuildLocator(data);
+  data.LocatorData = vtkSmartPointer<vtkPolyData>::New();
+  data.Locator = vtkSmartPointer<vtkPointLocator>::New();
+  vtkShapeTransform::BuildLocator(data.ControlPoints, data.LocatorData, data.Locator);
   transform->SetDeformationData(data.Radius, data.ControlPoints, data.CoefficientsX.data(),
     data.CoefficientsY.data(), data.CoefficientsZ.data(), data.CoefficientIndex.data(),
     data.Locator);
@@ -271,9 +258,10 @@ DeformationDataOutcome ReadDeformationData(
 }
 
 //------------------------------------------------------------------------------
-DeformationDataOutcome ReadDeformationData(vtkShapeTransform* transform, DeformationData& data)
+DeformationDataOutcome ReadDeformationData(
+  vtkShapeTransform* transform, DeformationData& data, const char* fileName)
 {
-  FILE* file = std::fopen("fish.trc", "r");
+  FILE* file = std::fopen(fileName, "r");
   if (!file)
   {
     return DeformationDataOutcome::NoFile;
@@ -283,7 +271,7 @@ DeformationDataOutcome ReadDeformationData(vtkShapeTransform* transform, Deforma
   std::fclose(file);
   if (outcome == DeformationDataOutcome::Malformed)
   {
-    std::fprintf(stderr, "fish.trc: malformed deformation data: %s\n", problem);
+    std::fprintf(stderr, "%s: malformed deformation data: %s\n", fileName, problem);
   }
   return outcome;
 }

@@ -77,9 +77,11 @@ DeformationDataOutcome ReadDeformationData(
   FILE* file, vtkShapeTransform* transform, DeformationData& data, const char** problem = nullptr);
 
 /**
- * Read "fish.trc" from the working directory. A missing file gives NoFile; a
- * malformed one gives Malformed after a one-line message on standard error.
+ * Read the file (by default "fish.trc" in the working directory). A missing
+ * file gives NoFile; a malformed one gives Malformed after a one-line
+ * message on standard error that names the file.
  */
-DeformationDataOutcome ReadDeformationData(vtkShapeTransform* transform, DeformationData& data);
+DeformationDataOutcome ReadDeformationData(
+  vtkShapeTransform* transform, DeformationData& data, const char* fileName = "fish.trc");
 
 #endif

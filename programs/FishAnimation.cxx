@@ -40,12 +40,12 @@ void ShowFrame(Scene& scene, int i, float t)
 
   float x, y, z, angle, ax, ay, az;
   scene.Trajectory->Evaluate(t, x, y, z, angle, ax, ay, az);
-  scene.ShapeTransform->SetAmplitude(AmplitudeOfFrame(i));
+  scene.Fish.GetShapeTransform()->SetAmplitude(AmplitudeOfFrame(i));
 
   // Pre-multiplied: a model point is turned 180 degrees about y, then 90
   // degrees about x (model +y up, model -x forward), then by the pose, and
   // last moved to the pose position.
-  vtkTransform* pose = scene.PoseTransform;
+  vtkTransform* pose = scene.Fish.GetPoseTransform();
   pose->Identity();
   pose->Translate(x, y, z);
   pose->RotateWXYZ(angle * fishscene::DegreesPerRadian, ax, ay, az);
@@ -62,9 +62,7 @@ void ShowFrame(Scene& scene, int i, float t)
 // and the clock advances by the path's time step in single precision.
 void Animate(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run)
 {
-  const int framesPerCycle = constants.FramesPerCycle == FishProgramConstants::FramesPerPathSample
-    ? scene.SampleCount
-    : constants.FramesPerCycle;
+  const int framesPerCycle = FramesPerCycle(constants);
   const int frames = run.Cycles * framesPerCycle;
   const float startTime = scene.Trajectory->GetKeyFrameTime(0);
   for (int cycle = 0; cycle < run.Cycles; ++cycle)

@@ -10,7 +10,6 @@
 #include "FishScene.h"
 #include "FishSceneSettings.h"
 
-#include "BitmapFileCheck.h"
 #include "vtkTrajectory.h"
 
 #include "vtkActor.h"
@@ -40,7 +39,6 @@ namespace fishprogram
 {
 namespace
 {
-constexpr int SamplesPerKeyFrame = 40;
 constexpr const char* BackgroundFileName = "underwater.bmp";
 
 // VTK draws layer 0 first and higher layers on top of it: the picture goes
@@ -90,13 +88,6 @@ void DropMultisamplingOnSoftwareRenderer(vtkRenderWindow* window)
 //------------------------------------------------------------------------------
 void CreateTrajectory(Scene& scene, const FishProgramConstants& constants)
 {
-  scene.Trajectory = vtkTrajectory::New();
-  scene.PathPoints = vtkPoints::New();
-  scene.PathPolyData = vtkPolyData::New();
-  scene.Window = vtkRenderWindow::New();
-  scene.SceneRenderer = vtkRenderer::New();
-  scene.KeyFramePoints = vtkPoints::New();
-
   for (int i = 0; i < constants.NumberOfKeyFrames; ++i)
   {
     const FishKeyFrame& key = constants.KeyFrames[i];
@@ -119,22 +110,17 @@ void BuildKeyFrameMarkers(Scene& scene)
     scene.KeyFramePoints->InsertPoint(i, x, y, z);
   }
 
-  scene.KeyFramePolyData = vtkPolyData::New();
   scene.KeyFramePolyData->SetPoints(scene.KeyFramePoints);
 
-  scene.MarkerSphere = vtkSphereSource::New();
   scene.MarkerSphere->SetRadius(0.04);
   scene.MarkerSphere->SetPhiResolution(10);
   scene.MarkerSphere->SetThetaResolution(10);
 
-  scene.MarkerGlyphs = vtkGlyph3D::New();
   scene.MarkerGlyphs->SetInputData(scene.KeyFramePolyData);
   scene.MarkerGlyphs->SetSourceConnection(0, scene.MarkerSphere->GetOutputPort());
 
-  scene.MarkerMapper = vtkPolyDataMapper::New();
   scene.MarkerMapper->SetInputConnection(scene.MarkerGlyphs->GetOutputPort());
 
-  scene.MarkerActor = vtkActor::New();
   scene.MarkerActor->SetMapper(scene.MarkerMapper);
   SetShading(scene.MarkerActor, 1.0, 0.6, 0.6);
 }
@@ -144,7 +130,6 @@ void BuildKeyFrameMarkers(Scene& scene)
 // are filled in by SamplePath.
 void BuildPathTube(Scene& scene)
 {
-  scene.PathCells = vtkCellArray::New();
   scene.PathCells->InsertNextCell(scene.SampleCount);
   for (int id = 0; id < scene.SampleCount; ++id)
   {
@@ -154,41 +139,21 @@ void BuildPathTube(Scene& scene)
   scene.PathPolyData->SetPoints(scene.PathPoints);
   scene.PathPolyData->SetLines(scene.PathCells);
 
-  scene.Tube = vtkTubeFilter::New();
   scene.Tube->SetNumberOfSides(8);
   scene.Tube->SetInputData(scene.PathPolyData);
   scene.Tube->SetRadius(0.02);
 
-  scene.TubeMapper = vtkPolyDataMapper::New();
   scene.TubeMapper->SetInputConnection(scene.Tube->GetOutputPort());
 
-  scene.TubeActor = vtkActor::New();
   scene.TubeActor->SetMapper(scene.TubeMapper);
   SetShading(scene.TubeActor, 1.0, 1.0, 0.7);
 }
 
 //------------------------------------------------------------------------------
-// VTK's bitmap reader crashes on some broken files. A picture that exists
-// but that it cannot read safely is left out with a message, as a missing
-// one is (which the reader itself reports).
-bool PictureIsUsable(const char* fileName, const char* withoutIt)
-{
-  std::string problem;
-  if (CheckBitmapFile(fileName, problem) != BitmapFileState::Unusable)
-  {
-    return true;
-  }
-  std::fprintf(stderr, "%s: %s; %s.\n", fileName, problem.c_str(), withoutIt);
-  return false;
-}
-
-//------------------------------------------------------------------------------
 void BuildBackground(Scene& scene)
 {
-  scene.BackgroundReader = vtkBMPReader::New();
   scene.BackgroundReader->SetFileName(BackgroundFileName);
 
-  scene.BackgroundActor = vtkImageActor::New();
   scene.BackgroundActor->SetInterpolate(1);
   if (PictureIsUsable(BackgroundFileName, "the window shows no picture behind the fish"))
   {
@@ -201,7 +166,6 @@ void BuildBackground(Scene& scene)
     scene.BackgroundActor->GetMapper()->SetInputData(noPicture);
   }
 
-  scene.BackgroundRenderer = vtkRenderer::New();
   scene.BackgroundRenderer->AddViewProp(scene.BackgroundActor);
 }
 
@@ -224,7 +188,6 @@ void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishP
 
   scene.BackgroundRenderer->SetInteractive(0);
   scene.SceneRenderer->SetInteractive(1);
-  scene.Interactor = vtkRenderWindowInteractor::New();
   scene.Interactor->SetRenderWindow(scene.Window);
 }
 

@@ -13,7 +13,7 @@
 #ifndef FishPaths_h
 #define FishPaths_h
 
-#include "FishProgram.h"
+#include "FishKeyFrame.h"
 
 // A figure eight in the plane z = 0, crossing itself at the origin.
 inline constexpr FishKeyFrame FigureEightKeyFrames[] = {

@@ -4,37 +4,43 @@
   Module:    FishProgram.cxx
 
 =========================================================================*/
-// RunFishProgram: the order of the phases (FishScene.h), the interaction
-// once the animation is over, and the release of the scene.
+// RunFishProgram: the order of the phases (FishScene.h) and the interaction
+// once the animation is over. The scene owns everything the phases make, so
+// that every way out releases it.
 #include "FishProgram.h"
 
-#include "DeformationData.h"
+#include "FishDisplay.h"
 #include "FishScene.h"
-#include "vtkShapeTransform.h"
 #include "vtkTrajectory.h"
 
 #include "vtkActor.h"
 #include "vtkBMPReader.h"
 #include "vtkCallbackCommand.h"
 #include "vtkCellArray.h"
-#include "vtkDataSetMapper.h"
 #include "vtkGlyph3D.h"
 #include "vtkImageActor.h"
 #include "vtkNew.h"
 #include "vtkPoints.h"
 #include "vtkPolyData.h"
 #include "vtkPolyDataMapper.h"
-#include "vtkPolyDataReader.h"
 #include "vtkRenderWindow.h"
 #include "vtkRenderWindowInteractor.h"
 #include "vtkRenderer.h"
 #include "vtkSphereSource.h"
-#include "vtkTexture.h"
-#include "vtkTextureMapToCylinder.h"
-#include "vtkThreshold.h"
-#include "vtkTransform.h"
-#include "vtkTransformPolyDataFilter.h"
 #include "vtkTubeFilter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace fishprogram
+{
+//------------------------------------------------------------------------------
+Scene::Scene() = default;
+
+//------------------------------------------------------------------------------
+Scene::~Scene() = default;
+} // namespace fishprogram
 
 namespace
 {
@@ -61,54 +67,40 @@ void Interact(Scene& scene)
 }
 
 //------------------------------------------------------------------------------
-void DeleteScene(Scene& scene)
+// VTK's X window aborts the process when it cannot reach its display; a
+// user over SSH, say, gets this line instead.
+bool DisplayIsReachable()
 {
-  scene.Trajectory->Delete();
-  scene.PoseTransform->Delete();
-  scene.PoseFilter->Delete();
-  scene.SceneRenderer->Delete();
-  scene.Window->Delete();
-  scene.KeyFramePolyData->Delete();
-  scene.TubeActor->Delete();
-  scene.MarkerActor->Delete();
-  scene.TubeMapper->Delete();
-  scene.Tube->Delete();
-  scene.PathPolyData->Delete();
-  scene.PathCells->Delete();
-  scene.MarkerMapper->Delete();
-  scene.MarkerGlyphs->Delete();
-  scene.MarkerSphere->Delete();
-  scene.PathPoints->Delete();
-  scene.KeyFramePoints->Delete();
-
-  // The rest would go with the process; releasing it keeps leak checkers
-  // quiet and lets the program run inside a longer-lived process.
-  scene.Interactor->Delete();
-  scene.BackgroundRenderer->Delete();
-  scene.BackgroundActor->Delete();
-  scene.BackgroundReader->Delete();
-  scene.ColouredActor->Delete();
-  scene.TexturedActor->Delete();
-  scene.Skin->Delete();
-  scene.SkinReader->Delete();
-  scene.TexturedMapper->Delete();
-  scene.ColouredMapper->Delete();
-  scene.ColouredPart->Delete();
-  scene.TexturedPart->Delete();
-  scene.ShapeFilter->Delete();
-  scene.ShapeTransform->Delete();
-  scene.SkinMapping->Delete();
-  scene.FishReader->Delete();
+  std::string why;
+  if (XDisplayIsReachable(why))
+  {
+    return true;
+  }
+  const char* program = program_invocation_short_name;
+  std::fprintf(stderr,
+    "%s: there is no X display to open the window on (%s); run it on a desktop, or on a "
+    "virtual display: xvfb-run -a %s\n",
+    program, why.c_str(), program);
+  return false;
 }
 } // namespace
+
+//------------------------------------------------------------------------------
+int FramesPerCycle(const FishProgramConstants& constants)
+{
+  return constants.FramesPerCycle == FishProgramConstants::FramesPerPathSample
+    ? SamplesPerKeyFrame * constants.NumberOfKeyFrames
+    : constants.FramesPerCycle;
+}
 
 //------------------------------------------------------------------------------
 int RunFishProgram(const FishProgramConstants& constants, const FishProgramRun& run)
 {
   using namespace fishprogram;
-
-  // Outlives every pipeline that runs the shape transform, which borrows it.
-  DeformationData deformation;
+  if (!DisplayIsReachable())
+  {
+    return 1;
+  }
 
   Scene scene;
   CreateTrajectory(scene, constants);
@@ -118,17 +110,15 @@ int RunFishProgram(const FishProgramConstants& constants, const FishProgramRun& 
   OpenWindow(scene, constants, run);
   SamplePath(scene);
 
-  BuildFishSource(scene);
-  scene.ShapeTransform = vtkShapeTransform::New();
-  if (ReadDeformationData(scene.ShapeTransform, deformation) == DeformationDataOutcome::Malformed)
+  if (scene.Fish.ReadDeformationData() == DeformationDataOutcome::Malformed)
   {
     return -1;
   }
-  if (!BuildFishParts(scene))
+  if (!scene.Fish.BuildParts())
   {
     return 1;
   }
-  BuildFishActors(scene);
+  scene.Fish.AddActorsTo(scene.SceneRenderer);
   ShowPath(scene, constants);
   scene.Window->Render();
   PlaceSceneCamera(scene, constants);
@@ -141,6 +131,5 @@ int RunFishProgram(const FishProgramConstants& constants, const FishProgramRun& 
   {
     Interact(scene);
   }
-  DeleteScene(scene);
   return 0;
 }

@@ -21,22 +21,11 @@
 #ifndef FishProgram_h
 #define FishProgram_h
 
+#include "FishKeyFrame.h"
+
 #include <functional>
 
 class vtkRenderWindow;
-
-/**
- * One keyframe: time, position and a rotation by Angle (radians) about Axis.
- */
-struct FishKeyFrame
-{
-  float Time;
-  float X;
-  float Y;
-  float Z;
-  float Angle;
-  float Axis[3];
-};
 
 struct FishProgramConstants
 {
@@ -76,9 +65,21 @@ struct FishProgramRun
 };
 
 /**
+ * The path is sampled this many times per keyframe; a program whose cycle
+ * has a frame per path sample swims the whole closed path once a cycle.
+ */
+constexpr int SamplesPerKeyFrame = 40;
+
+/**
+ * The frames of one animation cycle of a program.
+ */
+int FramesPerCycle(const FishProgramConstants& constants);
+
+/**
  * Run the program. Returns 0 once the user has closed the window (or, with
- * no interaction, once the animation is over), 1 when "fish.vtk" cannot be
- * used, and -1 at once when "fish.trc" is malformed.
+ * no interaction, once the animation is over), 1 when no X display can be
+ * reached (before any window is made) or "fish.vtk" cannot be used, and -1
+ * at once when "fish.trc" is malformed.
  */
 int RunFishProgram(
   const FishProgramConstants& constants, const FishProgramRun& run = FishProgramRun());

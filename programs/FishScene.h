@@ -6,96 +6,85 @@
 =========================================================================*/
 /**
  * The inside of RunFishProgram: the Scene it builds and the phases that
- * build, animate and release it. RunFishProgram (FishProgram.cxx) calls the
- * phases in a fixed order; each group lives in its own source:
+ * build and animate it. RunFishProgram (FishProgram.cxx) calls the phases
+ * in a fixed order; each group lives in its own source:
  *
  * - FishPathScene.cxx: the trajectory, its keyframe markers and path tube,
  *   the background picture, the window, and the path's samples.
- * - FishModel.cxx: the fish mesh with its skin, bend and pose, its textured
- *   and coloured parts and their actors, the scene camera and the start pose.
+ * - FishModel.cxx: the fish (FishModel.h), its pipeline and actors.
+ * - FishView.cxx: the path's actors in the scene, the scene camera and the
+ *   fish's start pose.
  * - FishAnimation.cxx: the frames of the animation cycles.
  *
- * Internal to the program; nothing outside programs/ includes it.
+ * The Scene owns every object the program makes, so that every way out of
+ * the program, early or not, releases all of them. Internal to the
+ * program; nothing outside programs/ includes it.
  */
 
 #ifndef FishScene_h
 #define FishScene_h
 
+#include "FishModel.h"
 #include "FishProgram.h"
+
+#include "vtkNew.h"
 
 class vtkActor;
 class vtkBMPReader;
 class vtkCellArray;
-class vtkDataSetMapper;
 class vtkGlyph3D;
 class vtkImageActor;
 class vtkPoints;
 class vtkPolyData;
 class vtkPolyDataMapper;
-class vtkPolyDataReader;
 class vtkRenderWindow;
 class vtkRenderWindowInteractor;
 class vtkRenderer;
-class vtkShapeTransform;
 class vtkSphereSource;
-class vtkTexture;
-class vtkTextureMapToCylinder;
-class vtkThreshold;
 class vtkTrajectory;
-class vtkTransform;
-class vtkTransformPolyDataFilter;
 class vtkTubeFilter;
 
 namespace fishprogram
 {
-// Everything the program builds, owned by RunFishProgram for the whole run.
+// Everything the program builds, for the whole run. Members are released
+// in the reverse order: the window goes before the interactor that holds
+// it, and the fish, whose deformation data the shape transform borrows,
+// goes last.
 struct Scene
 {
-  vtkTrajectory* Trajectory = nullptr;
-  vtkPoints* PathPoints = nullptr;
-  vtkPolyData* PathPolyData = nullptr;
-  vtkRenderWindow* Window = nullptr;
-  vtkRenderer* SceneRenderer = nullptr;
-  vtkPoints* KeyFramePoints = nullptr;
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
 
-  vtkPolyData* KeyFramePolyData = nullptr;
-  vtkSphereSource* MarkerSphere = nullptr;
-  vtkGlyph3D* MarkerGlyphs = nullptr;
-  vtkPolyDataMapper* MarkerMapper = nullptr;
-  vtkActor* MarkerActor = nullptr;
+  FishModel Fish;
+  vtkNew<vtkRenderWindowInteractor> Interactor;
 
-  vtkCellArray* PathCells = nullptr;
-  vtkTubeFilter* Tube = nullptr;
-  vtkPolyDataMapper* TubeMapper = nullptr;
-  vtkActor* TubeActor = nullptr;
+  vtkNew<vtkTrajectory> Trajectory;
+  vtkNew<vtkPoints> PathPoints;
+  vtkNew<vtkPolyData> PathPolyData;
+  vtkNew<vtkRenderWindow> Window;
+  vtkNew<vtkRenderer> SceneRenderer;
+  vtkNew<vtkPoints> KeyFramePoints;
 
-  vtkBMPReader* BackgroundReader = nullptr;
-  vtkImageActor* BackgroundActor = nullptr;
-  vtkRenderer* BackgroundRenderer = nullptr;
-  vtkRenderWindowInteractor* Interactor = nullptr;
+  vtkNew<vtkPolyData> KeyFramePolyData;
+  vtkNew<vtkSphereSource> MarkerSphere;
+  vtkNew<vtkGlyph3D> MarkerGlyphs;
+  vtkNew<vtkPolyDataMapper> MarkerMapper;
+  vtkNew<vtkActor> MarkerActor;
 
-  vtkPolyDataReader* FishReader = nullptr;
-  vtkTextureMapToCylinder* SkinMapping = nullptr;
-  vtkShapeTransform* ShapeTransform = nullptr;
-  vtkTransformPolyDataFilter* ShapeFilter = nullptr;
-  vtkTransform* PoseTransform = nullptr;
-  vtkTransformPolyDataFilter* PoseFilter = nullptr;
-  vtkThreshold* TexturedPart = nullptr;
-  vtkThreshold* ColouredPart = nullptr;
-  vtkDataSetMapper* ColouredMapper = nullptr;
-  vtkDataSetMapper* TexturedMapper = nullptr;
-  vtkBMPReader* SkinReader = nullptr;
-  vtkTexture* Skin = nullptr;
-  vtkActor* TexturedActor = nullptr;
-  vtkActor* ColouredActor = nullptr;
+  vtkNew<vtkCellArray> PathCells;
+  vtkNew<vtkTubeFilter> Tube;
+  vtkNew<vtkPolyDataMapper> TubeMapper;
+  vtkNew<vtkActor> TubeActor;
+
+  vtkNew<vtkBMPReader> BackgroundReader;
+  vtkNew<vtkImageActor> BackgroundActor;
+  vtkNew<vtkRenderer> BackgroundRenderer;
 
   int SampleCount = 0;
   float TimeStep = 0.0f;
 };
-
-// A picture VTK's bitmap reader can read safely; otherwise false, after a
-// message naming the file and what the program does without it.
-bool PictureIsUsable(const char* fileName, const char* withoutIt);
 
 // The path and the window (FishPathScene.cxx), in this order.
 void CreateTrajectory(Scene& scene, const FishProgramConstants& constants);
@@ -105,11 +94,7 @@ void BuildBackground(Scene& scene);
 void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run);
 void SamplePath(Scene& scene);
 
-// The fish (FishModel.cxx). The shape transform is created and configured
-// between BuildFishSource and BuildFishParts.
-void BuildFishSource(Scene& scene);
-bool BuildFishParts(Scene& scene);
-void BuildFishActors(Scene& scene);
+// The view (FishView.cxx), once the fish's actors are in the scene.
 void ShowPath(Scene& scene, const FishProgramConstants& constants);
 void PlaceSceneCamera(Scene& scene, const FishProgramConstants& constants);
 void PlaceFishAtStart(Scene& scene);

@@ -24,8 +24,8 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-RUN_PACKAGES=(cmake make g++ libvtk9-dev python3-vtk9 python3-dev libgtest-dev libbenchmark-dev
-  libeigen3-dev xvfb x11-utils xdotool imagemagick ffmpeg)
+RUN_PACKAGES=(cmake make g++ libvtk9-dev libx11-dev libcli11-dev python3-vtk9 python3-dev
+  libgtest-dev libbenchmark-dev libeigen3-dev xvfb x11-utils xdotool imagemagick ffmpeg)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev)
 
 # build_tree DIR [CMAKE ARGS...]: configures and builds one build tree.
@@ -104,12 +104,18 @@ start_xvfb() {
   fi
 }
 
-# frames_per_cycle PROGRAM: the frames of one animation cycle of a program.
-frames_per_cycle() {
-  case "$1" in
-    moorwhisk) echo 22 ;;
-    *) echo 320 ;;
-  esac
+# The five programs and their frames per cycle are kept once, in the
+# programs' settings table; the recorder lists them, a program a line with
+# its frames per cycle. These ask the recorder RECORDER (default
+# ./pelagrin-record, in the run directory).
+
+# program_names [RECORDER]: the five programs, one a line.
+program_names() {
+  "${1:-./pelagrin-record}" --programs | cut -d' ' -f1
 }
 
-PROGRAMS=(pelagrin-eight pelagrin-ring pelagrin-eight-bare pelagrin-ring-bare moorwhisk)
+# frames_per_cycle PROGRAM [RECORDER]: the frames of one animation cycle of a
+# program.
+frames_per_cycle() {
+  "${2:-./pelagrin-record}" --programs | awk -v p="$1" '$1 == p { print $2 }'
+}

@@ -12,6 +12,7 @@
 #include "vtkActorCollection.h"
 #include "vtkMapper.h"
 #include "vtkRenderer.h"
+#include "vtkThreshold.h"
 #include "vtkTransformPolyDataFilter.h"
 
 //------------------------------------------------------------------------------
@@ -29,7 +30,11 @@ FishPipeline FindFish(vtkRenderer* scene)
     {
       continue;
     }
-    (actor->GetTexture() ? fish.TexturedActor : fish.ColouredActor) = actor;
+    // The body keeps the cells of scalar 0 or less, the fins and eyes those
+    // of 1 or more; whether the body has its skin does not matter.
+    auto* split = vtkThreshold::SafeDownCast(threshold);
+    const bool body = split && split->GetThresholdFunction() == vtkThreshold::THRESHOLD_LOWER;
+    (body ? fish.TexturedActor : fish.ColouredActor) = actor;
     fish.PoseFilter = pose;
     fish.ShapeFilter = vtkTransformPolyDataFilter::SafeDownCast(pose->GetInputAlgorithm());
     fish.Shape = vtkShapeTransform::SafeDownCast(fish.ShapeFilter->GetTransform());

@@ -19,8 +19,12 @@
 #include "vtkVersion.h"
 #include "vtkXOpenGLRenderWindow.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <stdexcept>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -96,6 +100,34 @@ void UpdateWithoutDrawing(vtkRenderWindow* window)
     }
   }
 }
+
+// Mesa loads its OpenGL driver (a "*_dri.so") with the first window and
+// unloads it when the display connection closes. What the driver keeps for
+// itself is then reported by a leak checker against an unknown module, which
+// no suppression can name. Once loaded, the driver is kept for the life of
+// the process, so that the checker names it.
+int PinDriver(dl_phdr_info* info, size_t, void*)
+{
+  const std::string name = info->dlpi_name ? info->dlpi_name : "";
+  const std::string suffix = "_dri.so";
+  if (name.size() > suffix.size() &&
+    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+  {
+    // Raises the count of a library already loaded, and keeps it loaded.
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+  return 0;
+}
+
+void KeepGraphicsDriverLoaded()
+{
+  static bool pinned = false;
+  if (!pinned)
+  {
+    dl_iterate_phdr(PinDriver, nullptr);
+    pinned = true;
+  }
+}
 } // namespace
 
 // An interactor without an event loop: it reports renders and hands the
@@ -143,6 +175,7 @@ public:
     if (DrawsThisRender(this))
     {
       this->Superclass::Render();
+      KeepGraphicsDriverLoaded();
       return;
     }
     this->InvokeEvent(vtkCommand::StartEvent, nullptr);

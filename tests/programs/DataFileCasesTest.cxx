@@ -186,6 +186,12 @@ TEST(DataFileCases, BrokenPicturesAreLeftOut)
     ASSERT_NE(picture, nullptr);
     vtkImageData* image = picture->GetMapper()->GetInput();
     pictureShown = image && image->GetNumberOfPoints() > 0;
+    // Without its skin the fish is still found whole, its body apart from
+    // its fins and eyes.
+    const FishPipeline fish = FindFish(FindSceneRenderer(window));
+    ASSERT_NE(fish.TexturedActor, nullptr);
+    ASSERT_NE(fish.ColouredActor, nullptr);
+    EXPECT_NE(fish.TexturedActor, fish.ColouredActor);
     vtkActorCollection* actors = FindSceneRenderer(window)->GetActors();
     actors->InitTraversal();
     skinShown = false;
@@ -229,4 +235,23 @@ TEST(DataFileCases, BrokenMeshEndsTheProgram)
   EXPECT_EQ(messages,
     "fish.vtk: the fish mesh cannot be used: one of its polygons refers to point 9, past the "
     "last of its 3 points.\n");
+}
+
+// A malformed deformation data file ends the program at once with -1, after
+// a line naming the file, before the fish is drawn or the user is given the
+// window.
+TEST(DataFileCases, MalformedDeformationDataEndsTheProgram)
+{
+  const ScratchRunDirectory directory(
+    "malformed-trc", { "underwater.bmp", "fish.vtk", "fish.bmp" });
+  directory.Write("fish.trc", "[0.5]\n[1]\n0 0 0\n[4]\n");
+  bool started = false;
+  ProgramHooks hooks;
+  hooks.OnStart = [&](vtkRenderWindowInteractor*) { started = true; };
+  testing::internal::CaptureStderr();
+  const int status = RunProgram(hooks, directory.String());
+  const std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, -1);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(messages.rfind("fish.trc: malformed deformation data: ", 0), 0u) << messages;
 }

@@ -16,7 +16,10 @@
 #   broken-pictures  bitmaps that VTK's reader would crash on (a 7-bit
 #                  "underwater.bmp", an empty "fish.bmp") are left out with a
 #                  line each; the program animates, waits for interaction and
-#                  exits with status 0 once closed.
+#                  exits with status 0 once closed;
+#   no-display     without an X display (DISPLAY unset, then naming a display
+#                  that does not answer) it says so in one line and ends with
+#                  status 1, where VTK alone would abort.
 # The display and the program end with this script, also when it is killed.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
@@ -28,6 +31,16 @@ start_xvfb
 scratch=$(mktemp -d)
 on_exit "rm -rf '$scratch'"
 log="$scratch/log"
+
+# The frames of a cycle the test expects of each program: the test's own
+# expectation, not read from the program.
+expected_frames_per_cycle() {
+  case "$1" in
+    moorwhisk) echo 22 ;;
+    pelagrin-eight | pelagrin-ring | pelagrin-eight-bare | pelagrin-ring-bare) echo 320 ;;
+    *) fail "no expectation for $1" ;;
+  esac
+}
 
 # The titles the window must show, one a frame, ten cycles.
 expected_titles() {
@@ -61,7 +74,7 @@ titles_follow() {
 }
 
 if [ -z "$case" ]; then
-  frames=$(frames_per_cycle "$program")
+  frames=$(expected_frames_per_cycle "$program")
   if [ "$program" = moorwhisk ]; then
     DRIVE_TITLES="$scratch/titles" setpriv --pdeathsig TERM -- \
       "$ROOT/scripts/headless.sh" "$program" "$scratch" | tee "$log"
@@ -109,7 +122,7 @@ case "$case" in
     head -c 24 /dev/zero >>underwater.bmp
     : >fish.bmp
     setpriv --pdeathsig TERM -- "$ROOT/scripts/drive.sh" "./$program" "$scratch/$program.png" \
-      "$(frames_per_cycle "$program")" 2>"$log" | tee "$scratch/drive"
+      "$(expected_frames_per_cycle "$program")" 2>"$log" | tee "$scratch/drive"
     status=${PIPESTATUS[0]}
     cat "$log"
     grep -q '^screenshot: ' "$scratch/drive" || fail "no interaction phase reached"
@@ -131,6 +144,22 @@ case "$case" in
     cat "$log"
     [ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "exit status $status"
     grep -q 'fish.vtk' "$log" || fail "the message does not name fish.vtk"
+    ;;
+  no-display)
+    for display in unset :999; do
+      if [ "$display" = unset ]; then
+        env -u DISPLAY setpriv --pdeathsig TERM -- timeout 60 "./$program" 2>"$log"
+      else
+        DISPLAY=$display setpriv --pdeathsig TERM -- timeout 60 "./$program" 2>"$log"
+      fi
+      status=$?
+      cat "$log"
+      [ "$status" -eq 1 ] || fail "DISPLAY $display: exit status $status, not 1"
+      [ "$(wc -l <"$log")" -eq 1 ] &&
+        grep -q "^$program: there is no X display to open the window on (.*); run it on a desktop, or on a virtual display: xvfb-run -a $program\$" "$log" ||
+        fail "DISPLAY $display: the message is not the one line that says what to do"
+      ls core* >/dev/null 2>&1 && fail "DISPLAY $display: a core file was left"
+    done
     ;;
   *) fail "unknown case $case" ;;
 esac

@@ -10,6 +10,7 @@
  *
  *   pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]
  *   pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--no-path]
+ *   pelagrin-record --programs
  *
  * The program's own code runs (RunFishProgram with the program's row of the
  * settings table or, for a first argument that is no program's name and
@@ -34,9 +35,17 @@
  * ffmpeg has finished well, so that a failure, an interruption or a killed
  * encoder leaves no half-written file under OUTPUT's name.
  *
+ * --programs lists the five programs, one a line with its frames per cycle
+ * ("moorwhisk 22"), for scripts that run them.
+ *
+ * The pieces, one a file: RecordingRequest (the command line),
+ * OutputTarget (the temporary name and its renaming), FfmpegEncoder (the
+ * encoder's process), RecordingProgress (standard error's progress) and
+ * FrameRecording (the frames, drawn and handed over).
+ *
  * Exit status: 0 when written; 2 for a wrong command line or a keyframe file
  * that cannot be used (the reader's line; nothing is drawn or written); 1 when ffmpeg is missing or
- * fails, or no display can be drawn on; the program's own status when its data files are broken (1
+ * fails, or no X display can be reached; the program's own status when its data files are broken (1
  * for "fish.vtk", 255 for "fish.trc"); 130 (143) when interrupted by SIGINT (SIGTERM).
  */
 

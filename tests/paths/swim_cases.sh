@@ -3,7 +3,8 @@
 # The real pelagrin-swim, run in the current directory (the run directory):
 # a table of wrong command lines and unusable keyframe files, run without a
 # display, each with status 2 and its one line on standard error before any
-# window could open; then one real run of a small path for one cycle on a
+# window could open; a usable file without a display, which says so in one
+# line with status 1; then one real run of a small path for one cycle on a
 # virtual display of its own, closed with VTK's exit key at the
 # interaction phase.
 set -u
@@ -52,6 +53,14 @@ missing file|$scratch/none.csv: cannot be read: No such file or directory|"$scra
 unknown header|$scratch/header.csv:1: unknown header 'time,x,y': .*|"$scratch/header.csv"
 wrong field count|$scratch/fields.csv:4: 3 fields where the header has 4|"$scratch/fields.csv" --no-path
 EOF_CASES
+
+echo "== a usable file without a display: status 1, one line that says what to do"
+printf 'time,x,y,z,angle,ax,ay,az\n0,0,0,0,0,0,0,1\n1,1,0,0,0,0,0,1\n' >"$scratch/still.csv"
+swim "$scratch/still.csv"
+[ "$status" -eq 1 ] || fail "no display: status $status, not 1"
+[ "$(wc -l <"$scratch/stderr")" -eq 1 ] &&
+  grep -q "^pelagrin-swim: there is no X display to open the window on (DISPLAY is not set); run it on a desktop, or on a virtual display: xvfb-run -a pelagrin-swim$" "$scratch/stderr" ||
+  fail "no display: standard error is '$(cat "$scratch/stderr")'"
 
 echo "== one cycle of a small path, closed at the interaction phase"
 # Positions only, starting at time 5: the heading turns once round the

@@ -41,7 +41,7 @@
 #ifndef KeyFrameFile_h
 #define KeyFrameFile_h
 
-#include "FishProgram.h"
+#include "FishKeyFrame.h"
 
 #include <cstddef>
 #include <string>

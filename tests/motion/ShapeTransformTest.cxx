@@ -93,9 +93,16 @@ protected:
       { { 4, 0, 0 }, { 0.5, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } }, { 0 });
   }
 
+  // One pass over a new points object.
   vtkNew<vtkPoints> Pass(const std::vector<Vec3>& input)
   {
     vtkNew<vtkPoints> in = MakePoints(input);
+    return this->PassOver(in);
+  }
+
+  // One pass over these points.
+  vtkNew<vtkPoints> PassOver(vtkPoints* in)
+  {
     vtkNew<vtkPoints> out;
     this->Transform->TransformPoints(in, out);
     return out;
@@ -269,23 +276,55 @@ TEST_F(ShapeTransformTest, SumsBasisRowsThroughTheIndexAndAddsTheAffineTerm)
 TEST_F(ShapeTransformTest, AmplitudeZeroOutputsTheInputAndStillFillsTheCache)
 {
   this->ConfigureWorkedExample();
-  ExpectPoints(this->Pass({ { 1, 0, 0 }, { 3, 0, 0 } }), { { 1, 0, 0 }, { 3, 0, 0 } }, 0.0);
+  vtkNew<vtkPoints> in = MakePoints({ { 1, 0, 0 }, { 3, 0, 0 } });
+  ExpectPoints(this->PassOver(in), { { 1, 0, 0 }, { 3, 0, 0 } }, 0.0);
   this->X[0] = 100.0f;
   this->Transform->SetAmplitude(1.0f);
-  ExpectPoints(this->Pass({ { 1, 0, 0 }, { 3, 0, 0 } }), { { -0.5, 0, 0 }, { 3, 0, 0 } });
+  ExpectPoints(this->PassOver(in), { { -0.5, 0, 0 }, { 3, 0, 0 } });
 }
 
 TEST_F(ShapeTransformTest, LaterPassesRescaleOneCachedDisplacement)
 {
   this->ConfigureWorkedExample();
   this->Transform->SetAmplitude(1.0f);
-  ExpectPoints(this->Pass({ { 1, 0, 0 } }), { { -0.5, 0, 0 } });
+  vtkNew<vtkPoints> in = MakePoints({ { 1, 0, 0 } });
+  ExpectPoints(this->PassOver(in), { { -0.5, 0, 0 } });
+  // The coefficients are not read again: the cached displacement is rescaled.
   this->X[0] = 100.0f;
   this->Transform->SetAmplitude(-2.0f);
-  ExpectPoints(this->Pass({ { 1, 0, 0 } }), { { 1 + 2 * 1.5, 0, 0 } });
-  // Different coordinates with the same count still read the cache by index.
+  ExpectPoints(this->PassOver(in), { { 1 + 2 * 1.5, 0, 0 } });
   this->Transform->SetAmplitude(0.5f);
-  ExpectPoints(this->Pass({ { 7, 7, 7 } }), { { 7 - 0.75, 7, 7 } });
+  ExpectPoints(this->PassOver(in), { { 1 - 0.75, 0, 0 } });
+}
+
+// The cache serves only the points it was computed for, unchanged since.
+// After the first pass the constant term changes, so that a pass that
+// computes the displacement again shows it: d(1, 0, 0) goes from 1.5 to
+// 2.5.
+TEST_F(ShapeTransformTest, CacheServesOnlyTheUnchangedPointsItWasComputedFor)
+{
+  this->ConfigureWorkedExample();
+  this->Transform->SetAmplitude(1.0f);
+  vtkNew<vtkPoints> first = MakePoints({ { 1, 0, 0 } });
+  ExpectPoints(this->PassOver(first), { { -0.5, 0, 0 } });
+  this->X[1] = 1.5f;
+
+  // The same points, unchanged: the cache.
+  ExpectPoints(this->PassOver(first), { { -0.5, 0, 0 } });
+  // Another points object of the same size and coordinates: computed again.
+  vtkNew<vtkPoints> second = MakePoints({ { 1, 0, 0 } });
+  ExpectPoints(this->PassOver(second), { { -1.5, 0, 0 } });
+  // Back to the first: computed again, since the cache is now the second's.
+  ExpectPoints(this->PassOver(first), { { -1.5, 0, 0 } });
+  // The same points moved since (and marked modified, as VTK asks of whoever
+  // moves points): computed again, outside the support.
+  first->SetPoint(0, 3, 0, 0);
+  first->Modified();
+  ExpectPoints(this->PassOver(first), { { 3, 0, 0 } });
+  // Moved through their data array, which marks it modified.
+  first->GetData()->SetTuple3(0, 1, 0, 0);
+  first->GetData()->Modified();
+  ExpectPoints(this->PassOver(first), { { -1.5, 0, 0 } });
 }
 
 TEST_F(ShapeTransformTest, ReconfigurationComputesTheDisplacementsAgain)
@@ -540,7 +579,8 @@ TEST_F(ShapeTransformTest, ArraysConfigureTheSameBendAsBorrowedData)
   this->Configure(1.5f, BendControlPoints, BendRows, BendIndex);
   this->Transform->SetAmplitude(0.75f);
   // The computing pass and the cached one, which can differ in the last bit.
-  vtkNew<vtkPoints> borrowed[2] = { this->Pass(BendSamples), this->Pass(BendSamples) };
+  vtkNew<vtkPoints> samples = MakePoints(BendSamples);
+  vtkNew<vtkPoints> borrowed[2] = { this->PassOver(samples), this->PassOver(samples) };
 
   vtkNew<vtkShapeTransform> fromArrays;
   BendArrays arrays;

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -39,41 +40,23 @@ struct SwimRequest
 // not one.
 bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string& error)
 {
-  int files = 0;
-  for (int i = 1; i < argc; ++i)
+  CommandLine commandLine;
+  bool noPath = false;
+  commandLine.AddFlag("-h,--help", request.Help);
+  commandLine.AddFlag("--no-path", noPath);
+  commandLine.AddWholeNumber("--cycles", MaxCycles, request.Cycles);
+  std::vector<std::string> files;
+  if (!commandLine.Parse(argc, argv, files, error))
   {
-    const std::string argument = argv[i];
-    if (argument == "--help" || argument == "-h")
-    {
-      request.Help = true;
-    }
-    else if (argument == "--no-path")
-    {
-      request.ShowPath = false;
-    }
-    else if (argument == "--cycles")
-    {
-      if (!ReadOptionNumber(argc, argv, i, MaxCycles, request.Cycles, error))
-      {
-        return false;
-      }
-    }
-    else if (argument.size() > 1 && argument[0] == '-')
-    {
-      error = "unknown option '" + argument + "'";
-      return false;
-    }
-    else
-    {
-      request.FileName = argument;
-      ++files;
-    }
+    return false;
   }
-  if (!request.Help && files != 1)
+  request.ShowPath = !noPath;
+  if (!request.Help && files.size() != 1)
   {
     error = "it takes one keyframe file (pelagrin-swim --help tells more)";
     return false;
   }
+  request.FileName = files.empty() ? std::string() : files[0];
   return true;
 }
 } // namespace

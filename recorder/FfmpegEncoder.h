@@ -1,0 +1,82 @@
+/*=========================================================================
+
+  Program:   Fish animation programs
+  Module:    FfmpegEncoder.h
+
+=========================================================================*/
+/**
+ * ffmpeg in a process of its own, reading raw RGB frames (rows from the
+ * bottom up, as VTK reads a window) from a pipe and encoding them in the
+ * format of the recording. ffmpeg ends with the recorder, however the
+ * recorder ends; an encoder that is neither finished nor aborted is killed
+ * when the object goes.
+ */
+
+#ifndef FfmpegEncoder_h
+#define FfmpegEncoder_h
+
+#include "RecordingRequest.h"
+
+#include <csignal>
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class FfmpegEncoder
+{
+public:
+  /**
+   * interruption, when given, is a signal handler's flag: a write that a
+   * signal breaks off is given up once it is set.
+   */
+  explicit FfmpegEncoder(const volatile std::sig_atomic_t* interruption = nullptr);
+  FfmpegEncoder(const FfmpegEncoder&) = delete;
+  FfmpegEncoder& operator=(const FfmpegEncoder&) = delete;
+  ~FfmpegEncoder();
+
+  /**
+   * Whether an ffmpeg executable lies on the PATH.
+   */
+  static bool IsInstalled();
+
+  /**
+   * ffmpeg's command line for frames of width x height at fps frames a
+   * second, encoded in format into path.
+   */
+  static std::vector<std::string> Arguments(
+    RecordingFormat format, int width, int height, int fps, const std::string& path);
+
+  /**
+   * Starts ffmpeg with these arguments; false with the reason.
+   */
+  bool Start(const std::vector<std::string>& arguments, std::string& error);
+
+  /**
+   * Hands a frame to ffmpeg; false when ffmpeg no longer takes it.
+   */
+  bool Write(const unsigned char* bytes, std::size_t size);
+
+  /**
+   * Ends the input and waits for ffmpeg; true only when ffmpeg was started
+   * and exited with status 0.
+   */
+  bool Finish();
+
+  /**
+   * Kills ffmpeg, if it runs, and waits for it.
+   */
+  void Abort();
+
+private:
+  void CloseInput();
+  // ffmpeg's exit status, 128 + the signal that ended it, or -1 when it
+  // cannot be known.
+  int Wait();
+
+  const volatile std::sig_atomic_t* Interruption;
+  pid_t Process = -1;
+  int Input = -1;
+};
+
+#endif

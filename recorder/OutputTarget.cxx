@@ -1,0 +1,130 @@
+/*=========================================================================
+
+  Program:   Fish animation programs
+  Module:    OutputTarget.cxx
+
+=========================================================================*/
+#include "OutputTarget.h"
+
+#include "RecordingRequest.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+long long SizeOf(const std::string& path)
+{
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+OutputTarget::OutputTarget(const std::string& output, bool frames)
+  : Final(output)
+  , Frames(frames)
+{
+  const std::string partial = ".partial-" + std::to_string(getpid());
+  // Frames go to a folder of their own, under their final names; ffmpeg
+  // reads a frame number pattern in the whole path, so the folder's name
+  // holds none.
+  this->Scratch = FolderOf(this->Final) + "/." +
+    (this->Frames ? std::string("pelagrin-record-frames") : BaseNameOf(this->Final)) + partial;
+  this->Temporary = this->Frames ? this->Scratch + "/" + BaseNameOf(this->Final) : this->Scratch;
+}
+
+//------------------------------------------------------------------------------
+OutputTarget::~OutputTarget()
+{
+  this->Discard();
+}
+
+//------------------------------------------------------------------------------
+bool OutputTarget::Prepare(std::string& error)
+{
+  if (this->Frames && mkdir(this->Scratch.c_str(), 0755) != 0)
+  {
+    error = "cannot make '" + this->Scratch + "': " + std::strerror(errno);
+    return false;
+  }
+  this->Prepared = true;
+  return true;
+}
+
+//------------------------------------------------------------------------------
+bool OutputTarget::Commit(long long& bytes, std::string& error)
+{
+  bytes = 0;
+  if (!this->Frames)
+  {
+    bytes = SizeOf(this->Temporary);
+    if (std::rename(this->Temporary.c_str(), this->Final.c_str()) != 0)
+    {
+      error = "cannot rename the video to '" + this->Final + "': " + std::strerror(errno);
+      return false;
+    }
+    this->Prepared = false;
+    return true;
+  }
+  for (const std::string& name : this->FrameFiles())
+  {
+    const std::string from = this->Scratch + "/" + name;
+    const std::string to = FolderOf(this->Final) + "/" + name;
+    bytes += SizeOf(from);
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+    {
+      error = "cannot move the frame '" + to + "' into place: " + std::strerror(errno);
+      return false;
+    }
+  }
+  rmdir(this->Scratch.c_str());
+  this->Prepared = false;
+  return true;
+}
+
+//------------------------------------------------------------------------------
+void OutputTarget::Discard()
+{
+  if (!this->Prepared)
+  {
+    return;
+  }
+  if (this->Frames)
+  {
+    for (const std::string& name : this->FrameFiles())
+    {
+      std::remove((this->Scratch + "/" + name).c_str());
+    }
+    rmdir(this->Scratch.c_str());
+  }
+  else
+  {
+    std::remove(this->Temporary.c_str());
+  }
+  this->Prepared = false;
+}
+
+//------------------------------------------------------------------------------
+std::vector<std::string> OutputTarget::FrameFiles() const
+{
+  std::vector<std::string> names;
+  if (DIR* folder = opendir(this->Scratch.c_str()))
+  {
+    while (dirent* entry = readdir(folder))
+    {
+      if (entry->d_name[0] != '.')
+      {
+        names.push_back(entry->d_name);
+      }
+    }
+    closedir(folder);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}

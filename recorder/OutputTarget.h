@@ -1,0 +1,65 @@
+/*=========================================================================
+
+  Program:   Fish animation programs
+  Module:    OutputTarget.h
+
+=========================================================================*/
+/**
+ * Where a recording is written: a temporary name beside the output, renamed
+ * to the output's name at the end, so that a failure, an interruption or a
+ * killed encoder leaves no half-written file under that name. PNG frames go
+ * to a hidden folder of their own beside the output, under their final
+ * names, and are moved into place one by one. Whatever has not been
+ * committed is removed when the target goes.
+ */
+
+#ifndef OutputTarget_h
+#define OutputTarget_h
+
+#include <string>
+#include <vector>
+
+class OutputTarget
+{
+public:
+  /**
+   * The target of output, a file or (frames) a %d-style pattern of PNG
+   * file names.
+   */
+  OutputTarget(const std::string& output, bool frames);
+  OutputTarget(const OutputTarget&) = delete;
+  OutputTarget& operator=(const OutputTarget&) = delete;
+  ~OutputTarget();
+
+  /**
+   * Makes the room the encoder writes into; false with the reason.
+   */
+  bool Prepare(std::string& error);
+
+  /**
+   * Where the encoder writes.
+   */
+  const std::string& Path() const { return this->Temporary; }
+
+  /**
+   * Gives the output its final name and its size in bytes; false with the
+   * reason.
+   */
+  bool Commit(long long& bytes, std::string& error);
+
+  /**
+   * Removes whatever was written and not committed.
+   */
+  void Discard();
+
+private:
+  std::vector<std::string> FrameFiles() const;
+
+  std::string Final;
+  bool Frames;
+  std::string Temporary;
+  std::string Scratch;
+  bool Prepared = false;
+};
+
+#endif

@@ -1,0 +1,176 @@
+/*=========================================================================
+
+  Program:   Fish animation programs
+  Module:    RecordingRequest.cxx
+
+=========================================================================*/
+#include "RecordingRequest.h"
+
+#include "CommandLine.h"
+#include "FishProgramTable.h"
+#include "FishSwim.h"
+
+#include <cstdio>
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr int MaxCycles = 1000;
+constexpr int MaxFps = 1000;
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool ChooseFormat(const std::string& output, RecordingFormat& format, std::string& error)
+{
+  static const std::regex framePattern("^[^%]*%0?[0-9]*d[^%]*\\.png$");
+  if (EndsWith(output, ".png"))
+  {
+    format = RecordingFormat::Png;
+    if (!std::regex_match(BaseNameOf(output), framePattern))
+    {
+      error = "'" + output + "' needs one %d-style frame number in its name, as in fish%04d.png";
+      return false;
+    }
+    return true;
+  }
+  const struct
+  {
+    const char* Extension;
+    RecordingFormat Kind;
+  } kinds[] = { { ".mp4", RecordingFormat::Mp4 }, { ".webm", RecordingFormat::WebM },
+    { ".gif", RecordingFormat::Gif } };
+  for (const auto& kind : kinds)
+  {
+    // A name before the extension, too.
+    if (EndsWith(output, kind.Extension) && BaseNameOf(output) != kind.Extension)
+    {
+      format = kind.Kind;
+      return true;
+    }
+  }
+  error = "'" + output + "' has none of the extensions .mp4, .webm, .gif or %d.png";
+  return false;
+}
+
+bool CheckFolder(const std::string& output, std::string& error)
+{
+  const std::string folder = FolderOf(output);
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+  {
+    error = "the folder '" + folder + "' of '" + output + "' does not exist";
+    return false;
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0)
+  {
+    error = "the folder '" + folder + "' of '" + output + "' cannot be written";
+    return false;
+  }
+  return true;
+}
+
+// "a, b, c", or with the last joined by "or" for a sentence.
+std::string ProgramNames(const char* lastJoin)
+{
+  std::string names;
+  const int count = static_cast<int>(sizeof(FishPrograms) / sizeof(FishPrograms[0]));
+  for (int i = 0; i < count; ++i)
+  {
+    const char* join = i == 0 ? "" : i + 1 == count ? lastJoin : ", ";
+    names += std::string(join) + FishPrograms[i].Name;
+  }
+  return names;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+std::string FolderOf(const std::string& path)
+{
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+//------------------------------------------------------------------------------
+std::string BaseNameOf(const std::string& path)
+{
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+//------------------------------------------------------------------------------
+std::string RecorderUsage()
+{
+  return "usage: pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]\n"
+         "       pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--no-path]\n"
+         "       pelagrin-record --programs\n"
+         "  PROGRAM  " +
+    ProgramNames(" or ") +
+    "\n"
+    "  KEYFRAMES.csv  a keyframe file: what pelagrin-swim shows of it\n"
+    "  OUTPUT   a .mp4, .webm or .gif file, or frames named with a %d-style number ending\n"
+    "           .png (e.g. frames/fish%04d.png)\n"
+    "  --cycles N  animation cycles to record (default 1)\n"
+    "  --fps N     frames per second of the video (default 60)\n"
+    "  --no-path   for a keyframe file: leave out the path's tube and keyframe markers\n"
+    "  --programs  list the programs, one a line, each with its frames per cycle\n";
+}
+
+//------------------------------------------------------------------------------
+bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, std::string& error)
+{
+  CommandLine commandLine;
+  bool noPath = false;
+  commandLine.AddWholeNumber("--cycles", MaxCycles, request.Cycles);
+  commandLine.AddWholeNumber("--fps", MaxFps, request.Fps);
+  commandLine.AddFlag("--no-path", noPath);
+  std::vector<std::string> positional;
+  if (!commandLine.Parse(argc, argv, positional, error))
+  {
+    return false;
+  }
+  request.ShowPath = !noPath;
+  if (positional.size() != 2)
+  {
+    error = "it takes a program (or a keyframe file) and an output";
+    return false;
+  }
+  request.ProgramName = positional[0];
+  request.Output = positional[1];
+  request.Constants = FindFishProgram(request.ProgramName.c_str());
+  request.FromKeyFrameFile = !request.Constants && EndsWith(request.ProgramName, ".csv");
+  if (!request.Constants && !request.FromKeyFrameFile)
+  {
+    error = "there is no program '" + request.ProgramName + "'; the programs are " +
+      ProgramNames(", ") + ", or a keyframe file ending .csv";
+    return false;
+  }
+  if (request.Constants && !request.ShowPath)
+  {
+    error = "--no-path is for a keyframe file; '" + request.ProgramName +
+      "' shows its path or not by itself";
+    return false;
+  }
+  return ChooseFormat(request.Output, request.Format, error) && CheckFolder(request.Output, error);
+}
+
+//------------------------------------------------------------------------------
+bool ReadRequestedPath(RecordingRequest& request, std::string& error)
+{
+  if (!ReadKeyFrameFile(request.ProgramName, request.Path, error))
+  {
+    return false;
+  }
+  for (const std::string& note : request.Path.Notes)
+  {
+    std::fprintf(stderr, "%s\n", note.c_str());
+  }
+  request.SwimConstants = KeyFramePathConstants(request.Path, request.ShowPath);
+  request.Constants = &request.SwimConstants;
+  return true;
+}

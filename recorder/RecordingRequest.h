@@ -1,0 +1,80 @@
+/*=========================================================================
+
+  Program:   Fish animation programs
+  Module:    RecordingRequest.h
+
+=========================================================================*/
+/**
+ * What the recorder is asked to record, read from its command line:
+ *
+ *   pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]
+ *   pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--no-path]
+ *
+ * PROGRAM is one of the five programs of the settings table. A first
+ * argument that is no program's name and ends in .csv is a keyframe file:
+ * what pelagrin-swim shows of it. OUTPUT's extension chooses the format.
+ */
+
+#ifndef RecordingRequest_h
+#define RecordingRequest_h
+
+#include "FishProgram.h"
+#include "KeyFrameFile.h"
+
+#include <string>
+
+enum class RecordingFormat
+{
+  Mp4,
+  WebM,
+  Gif,
+  Png
+};
+
+struct RecordingRequest
+{
+  std::string ProgramName;
+  const FishProgramConstants* Constants = nullptr;
+  // A keyframe file instead of a program: its name is ProgramName, and
+  // Constants points at SwimConstants once the file has been read.
+  bool FromKeyFrameFile = false;
+  bool ShowPath = true;
+  KeyFramePath Path;
+  FishProgramConstants SwimConstants = {};
+  std::string Output;
+  RecordingFormat Format = RecordingFormat::Mp4;
+  int Cycles = 1;
+  int Fps = 60;
+
+  RecordingRequest() = default;
+  // Constants may point into the request itself.
+  RecordingRequest(const RecordingRequest&) = delete;
+  RecordingRequest& operator=(const RecordingRequest&) = delete;
+};
+
+/**
+ * The recorder's usage, naming the programs of the settings table.
+ */
+std::string RecorderUsage();
+
+/**
+ * Fills the request from the command line (arguments as main receives
+ * them) and checks that the output's folder can be written; false, with
+ * the reason, for a command line that is not one.
+ */
+bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, std::string& error);
+
+/**
+ * Reads the request's keyframe file and points its settings at the path,
+ * as pelagrin-swim does; false with the reader's line for a file that
+ * cannot be used. The reader's notes go to standard error.
+ */
+bool ReadRequestedPath(RecordingRequest& request, std::string& error);
+
+/**
+ * The folder part of a path ("." when it has none), and the rest.
+ */
+std::string FolderOf(const std::string& path);
+std::string BaseNameOf(const std::string& path);
+
+#endif
