@@ -20,6 +20,7 @@ namespace
 
 using procedural::Colour;
 using procedural::Mix;
+using procedural::Ramp;
 using procedural::SmoothStep;
 
 constexpr double Pi = 3.14159265358979323846;
@@ -39,9 +40,7 @@ Colour BaseColour(double s)
   const Colour flank{ 0.84, 0.76, 0.40 };
   const Colour upper{ 0.52, 0.56, 0.26 };
   const Colour back{ 0.20, 0.28, 0.14 };
-  Colour c = Mix(belly, flank, SmoothStep(0.22, 0.48, s));
-  c = Mix(c, upper, SmoothStep(0.55, 0.78, s));
-  return Mix(c, back, SmoothStep(0.78, 0.98, s));
+  return Ramp(belly, { { flank, 0.22, 0.48 }, { upper, 0.55, 0.78 }, { back, 0.78, 0.98 } }, s);
 }
 
 // Dark vertical bars from the back down the flanks, tapering downwards.

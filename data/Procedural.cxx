@@ -50,6 +50,16 @@ Colour Mix(const Colour& a, const Colour& b, double f)
   return { Mix(a.R, b.R, f), Mix(a.G, b.G, f), Mix(a.B, b.B, f) };
 }
 
+Colour Ramp(const Colour& first, std::initializer_list<RampStop> stops, double v)
+{
+  Colour c = first;
+  for (const RampStop& stop : stops)
+  {
+    c = Mix(c, stop.Mixed, SmoothStep(stop.From, stop.To, v));
+  }
+  return c;
+}
+
 double Hash(int x, int y, uint32_t seed)
 {
   // A few rounds of integer mixing; unsigned arithmetic wraps by definition.

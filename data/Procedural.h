@@ -19,6 +19,7 @@
 #include <vtkSmartPointer.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class vtkImageData;
@@ -41,6 +42,18 @@ double Clamp01(double v);
 double SmoothStep(double edge0, double edge1, double v);
 double Mix(double a, double b, double f);
 Colour Mix(const Colour& a, const Colour& b, double f);
+
+// One colour of a ramp: mixed in smoothly as v goes from From to To.
+struct RampStop
+{
+  Colour Mixed;
+  double From;
+  double To;
+};
+
+// The colour at v of a ramp that starts at first and mixes in each stop in
+// turn.
+Colour Ramp(const Colour& first, std::initializer_list<RampStop> stops, double v);
 
 /** Uniform value in [0, 1) from integer coordinates and a seed. */
 double Hash(int x, int y, uint32_t seed);

@@ -22,6 +22,7 @@ using procedural::Colour;
 using procedural::FractalNoise;
 using procedural::Hash;
 using procedural::Mix;
+using procedural::Ramp;
 using procedural::SmoothStep;
 
 constexpr double Aspect = static_cast<double>(UnderwaterWidth) / UnderwaterHeight;
@@ -36,9 +37,8 @@ Colour WaterColour(double u, double v)
   const Colour shallow{ 0.10, 0.50, 0.66 };
   const Colour middle{ 0.03, 0.26, 0.46 };
   const Colour deep{ 0.01, 0.13, 0.30 };
-  Colour c = Mix(surface, shallow, SmoothStep(0.0, 0.38, v));
-  c = Mix(c, middle, SmoothStep(0.30, 0.72, v));
-  c = Mix(c, deep, SmoothStep(0.65, 1.05, v));
+  const Colour c =
+    Ramp(surface, { { shallow, 0.0, 0.38 }, { middle, 0.30, 0.72 }, { deep, 0.65, 1.05 } }, v);
   const double sunSide = std::exp(-std::pow((u - 0.42) / 0.40, 2.0)) * (1.0 - 0.7 * v);
   return c * (1.0 + 0.18 * sunSide);
 }

@@ -72,23 +72,9 @@ void CopyIfPresent(vtkDataArray* from, vtkDataArray* to)
 //------------------------------------------------------------------------------
 vtkShapeTransform::vtkShapeTransform()
 {
-  this->Radius = 0.0f;
-  this->ControlPoints = nullptr;
   this->Displacements = vtkPoints::New();
-  this->DisplacementsCached = false;
-  this->Configured = false;
-  this->CoefficientsX = nullptr;
-  this->CoefficientsY = nullptr;
-  this->CoefficientsZ = nullptr;
-  this->CoefficientIndex = nullptr;
-  this->Locator = nullptr;
-  // The programs run the pipeline before the first frame sets an amplitude;
-  // zero shows the shape unbent until then.
-  this->Amplitude = 0.0f;
   this->NeighbourIds = vtkIdList::New();
   this->NeighbourIds->Allocate(300, 0);
-  this->OwnedData = nullptr;
-  this->CachedInputTime = 0;
 }
 
 //------------------------------------------------------------------------------

@@ -148,28 +148,30 @@ protected:
   void ComputeDisplacement(const float p[3], double d[3]);
   void ApplyCachedDisplacements(vtkPoints* inPts, vtkPoints* outPts, vtkIdType outStart);
 
-  float Radius;
-  vtkPoints* ControlPoints;
+  float Radius = 0.0f;
+  vtkPoints* ControlPoints = nullptr;
   vtkPoints* Displacements;
-  bool DisplacementsCached;
-  bool Configured;
-  float* CoefficientsX;
-  float* CoefficientsY;
-  float* CoefficientsZ;
-  int* CoefficientIndex;
-  vtkPointLocator* Locator;
-  float Amplitude;
+  bool DisplacementsCached = false;
+  bool Configured = false;
+  float* CoefficientsX = nullptr;
+  float* CoefficientsY = nullptr;
+  float* CoefficientsZ = nullptr;
+  int* CoefficientIndex = nullptr;
+  vtkPointLocator* Locator = nullptr;
+  // The programs run the pipeline before the first frame sets an amplitude;
+  // zero shows the shape unbent until then.
+  float Amplitude = 0.0f;
   vtkIdList* NeighbourIds;
 
   // Copies of the data given as VTK arrays, with their locator; null when
   // the transform was configured with borrowed data or not at all.
   struct OwnedDeformationData;
-  OwnedDeformationData* OwnedData;
+  OwnedDeformationData* OwnedData = nullptr;
 
   // The input points the cache was computed for, and their modification
   // time then.
   vtkWeakPointer<vtkPoints> CachedInput;
-  vtkMTimeType CachedInputTime;
+  vtkMTimeType CachedInputTime = 0;
 
 private:
   vtkShapeTransform(const vtkShapeTransform&) = delete;
