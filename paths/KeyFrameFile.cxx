@@ -477,6 +477,7 @@ bool ParseKeyFrameText(
     for (const Row& row : rows)
     {
       path.KeyFrames.push_back(row.KeyFrame);
+      path.Lines.push_back(row.Line);
     }
     return true;
   }

@@ -57,6 +57,9 @@ struct KeyFramePath
 {
   // In time order, as the trajectory is to get them (doubled when swum twice).
   std::vector<FishKeyFrame> KeyFrames;
+  // The file's line of each keyframe, beside KeyFrames (a doubled
+  // keyframe has the line of the row it repeats).
+  std::vector<int> Lines;
   bool PositionsOnly = false;
   // Positions only, the heading turning an odd number of times around.
   bool SwumTwice = false;

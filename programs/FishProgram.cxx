@@ -118,6 +118,7 @@ int RunFishProgram(const FishProgramConstants& constants, const FishProgramRun& 
   {
     return 1;
   }
+  SizeFish(scene, constants);
   scene.Fish.AddActorsTo(scene.SceneRenderer);
   ShowPath(scene, constants);
   scene.Window->Render();
