@@ -16,7 +16,7 @@ namespace
 std::string Units(double value)
 {
   char text[32];
-  std::snprintf(text, sizeof(text), "%.3g", value);
+  std::snprintf(text, sizeof(text), "%.4g", value);
   return text;
 }
 } // namespace

@@ -28,7 +28,7 @@ struct KeyFramePath;
 constexpr double FishOwnLength = 1.5;
 // The fish against the path's size, on paths far from its own size.
 constexpr double FishLengthPerSmallPath = 0.4;
-constexpr double FishLengthPerLargePath = 0.1;
+constexpr double FishLengthPerLargePath = 0.15;
 // The range of path sizes that keep the fish's own size.
 constexpr double FishOwnSizeSmallest = FishOwnLength / FishLengthPerSmallPath;
 constexpr double FishOwnSizeLargest = FishOwnLength / FishLengthPerLargePath;

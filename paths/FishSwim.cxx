@@ -80,12 +80,18 @@ FishProgramConstants KeyFramePathConstants(
 
 //------------------------------------------------------------------------------
 bool ReadSwimPath(const std::string& fileName, double fishLength, KeyFramePath& path,
-  FishSize& size, std::string& error)
+  FishSize& size, std::string& error, std::string* text)
 {
   size = FishSize();
-  if (!ReadKeyFrameFile(fileName, path, error))
+  std::string read;
+  if (!ReadKeyFrameFileText(fileName, read, error) ||
+    !ParseKeyFrameText(fileName, read, path, error))
   {
     return false;
+  }
+  if (text)
+  {
+    *text = read;
   }
   size = ChooseFishSize(path, fileName, fishLength);
   for (const std::string& note : path.Notes)

@@ -48,10 +48,10 @@ FishProgramConstants KeyFramePathConstants(
  * Reads a keyframe file and chooses the fish's size on its path
  * (fishLength > 0: the user's own); the reader's notes and the size's go to
  * standard error. False, with the reader's line in error, for a file that
- * cannot be used.
+ * cannot be used. The file's text goes to text, when asked for.
  */
 bool ReadSwimPath(const std::string& fileName, double fishLength, KeyFramePath& path,
-  FishSize& size, std::string& error);
+  FishSize& size, std::string& error, std::string* text = nullptr);
 
 /**
  * The whole command: arguments as main receives them, and the exit status

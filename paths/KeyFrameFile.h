@@ -79,6 +79,12 @@ struct KeyFramePath
 bool ReadKeyFrameFile(const std::string& fileName, KeyFramePath& path, std::string& error);
 
 /**
+ * The file's text as ReadKeyFrameFile reads it, with its errors; the size
+ * bound is checked when the text is parsed.
+ */
+bool ReadKeyFrameFileText(const std::string& fileName, std::string& text, std::string& error);
+
+/**
  * The same on text already in memory; fileName only names it in messages.
  */
 bool ParseKeyFrameText(

@@ -363,8 +363,8 @@ TEST_P(FishSizes, OwnSizeInTheFishsUnitsInProportionElsewhere)
 
 INSTANTIATE_TEST_SUITE_P(FishSize, FishSizes,
   ::testing::Values(SizeCase{ 1, 0, 0, false }, SizeCase{ 0.5, 0, 0, false },
-    SizeCase{ 1.8, 0, 0, false }, SizeCase{ 0.000125, 0, 0.0004, true },
-    SizeCase{ 1250, 0, 1000, true }, SizeCase{ 1, 5, 5, true }, SizeCase{ 1250, 0.5, 0.5, true }));
+    SizeCase{ 1.2, 0, 0, false }, SizeCase{ 0.000125, 0, 0.0004, true },
+    SizeCase{ 1250, 0, 1500, true }, SizeCase{ 1, 5, 5, true }, SizeCase{ 1250, 0.5, 0.5, true }));
 
 TEST(FishSize, TheExamplesKeepTheFishsOwnSize)
 {
