@@ -60,11 +60,14 @@ PathCurve::Vector Forward(const Quaternion& q)
 }
 
 // The rate of turn at time t of a segment [start, end]: the turn over a
-// short step round t, within the segment, over the step's length in the
-// single-precision times the spline is evaluated at.
+// step round t, within the segment, over the step's length in the
+// single-precision times the spline is evaluated at. The step is the
+// programs' frame step, a fortieth of the segment: the spline's
+// single-precision rotations jitter by about a thousandth of a radian, which
+// a shorter step would read as a sudden turn.
 double TurnRate(const PathCurve& curve, double start, double end, double t)
 {
-  const double h = (end - start) / 1024.0;
+  const double h = (end - start) / 40.0;
   const float a = static_cast<float>(std::max(start, t - h));
   float b = static_cast<float>(std::min(end, t + h));
   if (!(b > a))
