@@ -19,8 +19,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -30,7 +30,8 @@ constexpr int KeyFrames = 1000;
 // A closed knot of 1,000 keyframes, its spacing uneven, positions only.
 const std::string& FileName()
 {
-  static const std::string name = [] {
+  static const std::string name = []
+  {
     const std::string file = "/tmp/report-benchmark-" + std::to_string(getpid()) + ".csv";
     FILE* out = std::fopen(file.c_str(), "w");
     std::fprintf(out, "time,x,y,z\n");
@@ -105,13 +106,15 @@ void EvenSpeed(benchmark::State& state)
   const KeyFramePath path = Read();
   std::string text, error;
   ReadKeyFrameFileText(FileName(), text, error);
-  Timed(state, [&] {
-    RetimedPath retimed;
-    if (!EvenOutSpeed(FileName(), text, path, retimed, error))
+  Timed(state,
+    [&]
     {
-      state.SkipWithError(error.c_str());
-    }
-  });
+      RetimedPath retimed;
+      if (!EvenOutSpeed(FileName(), text, path, retimed, error))
+      {
+        state.SkipWithError(error.c_str());
+      }
+    });
 }
 
 void WholeReport(benchmark::State& state)
@@ -124,26 +127,28 @@ void WholeReport(benchmark::State& state)
   }
   const std::string folder = "/tmp/report-benchmark-" + std::to_string(getpid());
   const std::string retimed = folder + "-even.csv";
-  Timed(state, [&] {
-    std::string file = FileName(), out = folder, even = retimed;
-    char program[] = "pelagrin-report";
-    char option[] = "--even-speed";
-    char* argv[] = { program, &file[0], &out[0], option, &even[0], nullptr };
-    // The summary goes to standard output: away with it meanwhile.
-    std::fflush(stdout);
-    const int saved = dup(1);
-    const int nowhere = open("/dev/null", O_WRONLY);
-    dup2(nowhere, 1);
-    close(nowhere);
-    const int status = ReportPath(5, argv);
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    if (status != 0)
+  Timed(state,
+    [&]
     {
-      state.SkipWithError("pelagrin-report failed");
-    }
-  });
+      std::string file = FileName(), out = folder, even = retimed;
+      char program[] = "pelagrin-report";
+      char option[] = "--even-speed";
+      char* argv[] = { program, &file[0], &out[0], option, &even[0], nullptr };
+      // The summary goes to standard output: away with it meanwhile.
+      std::fflush(stdout);
+      const int saved = dup(1);
+      const int nowhere = open("/dev/null", O_WRONLY);
+      dup2(nowhere, 1);
+      close(nowhere);
+      const int status = ReportPath(5, argv);
+      std::fflush(stdout);
+      dup2(saved, 1);
+      close(saved);
+      if (status != 0)
+      {
+        state.SkipWithError("pelagrin-report failed");
+      }
+    });
   std::system(("rm -rf '" + folder + "' '" + retimed + "'").c_str());
 }
 } // namespace

@@ -170,6 +170,10 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
       segment.MaxTurnRate = std::max(segment.MaxTurnRate, sample.TurnRate);
       if (j % PointsPerSample == 0 && (j < points || last))
       {
+        if (j == 0)
+        {
+          this->KeySamples.push_back(static_cast<int>(this->Samples.size()));
+        }
         sample.Position = curve.Position(s, u);
         this->Samples.push_back(sample);
       }

@@ -127,6 +127,8 @@ public:
   // The keyframes' times and lines, in path order, for marking plots.
   const std::vector<double>& GetKeyTimes() const { return this->KeyTimes; }
   const std::vector<int>& GetKeyLines() const { return this->KeyLines; }
+  // The sample at each keyframe's time (the first of its segment's).
+  const std::vector<int>& GetKeySamples() const { return this->KeySamples; }
 
 private:
   void WarnOfSpeedJumps();
@@ -141,6 +143,7 @@ private:
   std::vector<PathSample> Samples;
   std::vector<double> KeyTimes;
   std::vector<int> KeyLines;
+  std::vector<int> KeySamples;
   double Period = 1;
 };
 

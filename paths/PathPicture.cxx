@@ -119,20 +119,12 @@ void BuildKeyFrames(PathScene& scene, const PathAnalysis& analysis)
   names->SetName("line");
   const std::vector<PathSample>& samples = analysis.GetSamples();
   const std::vector<int>& lines = analysis.GetKeyLines();
-  const int keys = static_cast<int>(lines.size());
+  const std::vector<int>& at = analysis.GetKeySamples();
+  const int keys = static_cast<int>(at.size());
   const int every = (keys + MostLabels - 1) / MostLabels;
-  std::size_t next = 0;
   for (int k = 0; k < keys; ++k)
   {
-    while (next < samples.size() && samples[next].Segment < k)
-    {
-      ++next;
-    }
-    if (next == samples.size())
-    {
-      break;
-    }
-    points->InsertNextPoint(samples[next].Position.data());
+    points->InsertNextPoint(samples[at[k]].Position.data());
     names->InsertNextValue(k % every == 0 ? std::to_string(lines[k]) : std::string());
   }
   scene.Keys->SetPoints(points);

@@ -80,22 +80,13 @@ void MarkKeyFrames(vtkChartXY* chart, ChartLabels* labels, const PathAnalysis& a
   const std::vector<PathSample>& samples = analysis.GetSamples();
   const std::vector<double>& times = analysis.GetKeyTimes();
   const std::vector<int>& lines = analysis.GetKeyLines();
-  const int keys = static_cast<int>(times.size());
+  const std::vector<int>& at = analysis.GetKeySamples();
+  const int keys = static_cast<int>(at.size());
   const int every = (keys + MostLabels - 1) / MostLabels;
   std::vector<double> x, y;
-  std::size_t next = 0;
   for (int k = 0; k < keys; ++k)
   {
-    // The first sample of keyframe k's segment lies at its time.
-    while (next < samples.size() && samples[next].Segment < k)
-    {
-      ++next;
-    }
-    if (next == samples.size())
-    {
-      break;
-    }
-    const double v = value(samples[next]);
+    const double v = value(samples[at[k]]);
     x.push_back(times[k]);
     y.push_back(std::isnan(v) ? 0.0 : v);
     if (k % every == 0)
