@@ -14,13 +14,13 @@
 #include "vtkContextScene.h"
 #include "vtkContextView.h"
 #include "vtkDoubleArray.h"
+#include "vtkGL2PSExporter.h"
 #include "vtkPNGWriter.h"
 #include "vtkPen.h"
 #include "vtkPlot.h"
 #include "vtkPlotPoints.h"
 #include "vtkRenderWindow.h"
 #include "vtkRenderer.h"
-#include "vtkSVGExporter.h"
 #include "vtkTable.h"
 #include "vtkTextProperty.h"
 #include "vtkWindowToImageFilter.h"
@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <vector>
 
 namespace
@@ -198,12 +200,17 @@ bool ReportChart::WritePng(const std::string& fileName, std::string& error)
 bool ReportChart::WriteSvg(const std::string& fileName, std::string& error)
 {
   this->View->Render();
-  vtkNew<vtkSVGExporter> exporter;
+  vtkNew<vtkGL2PSExporter> exporter;
   exporter->SetRenderWindow(this->View->GetRenderWindow());
-  exporter->SetFileName(fileName.c_str());
+  exporter->SetFileFormatToSVG();
+  exporter->CompressOff();
+  exporter->SetSortToOff();
+  exporter->DrawBackgroundOn();
+  exporter->SilentOn();
   exporter->SetTitle(this->Chart->GetTitle().c_str());
+  const std::string prefix = fileName.substr(0, fileName.size() - 4);
+  exporter->SetFilePrefix(prefix.c_str());
   exporter->Write();
-  // The exporter says nothing of a failed write: the file tells.
   std::ifstream written(fileName);
   std::string start;
   if (!(written >> start) || start.rfind("<", 0) != 0)

@@ -9,7 +9,10 @@
  * the path against time, or the fish's turn rate and heading lag against
  * time, with the keyframes marked on the curve and labelled with their
  * file lines. Written as PNG (the window's pixels) and as SVG (the chart's
- * drawing, vector by vector). Needs an X display, as VTK's windows do.
+ * drawing, vector by vector, through VTK's GL2PS exporter: VTK's own SVG
+ * exporter leaves each plot's scaling to the browser, which then draws its
+ * lines too thick and its dots as ellipses, or hides them behind the
+ * chart's clip box). Needs an X display, as VTK's windows do.
  */
 
 #ifndef ReportChart_h

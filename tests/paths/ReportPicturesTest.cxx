@@ -163,9 +163,12 @@ TEST(ReportPictures, SvgOfAChart)
   const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
   std::remove(file.c_str());
   EXPECT_NE(text.find("<svg"), std::string::npos);
-  // The curve and the dots, as drawing elements.
-  EXPECT_GT(text.size(), 10000u);
+  // The curve and the dots as drawing, the labels as text: lines 3 to 8.
   EXPECT_NE(text.find("<polyline"), std::string::npos);
+  for (int line = 3; line <= 8; ++line)
+  {
+    EXPECT_NE(text.find(">" + std::to_string(line) + "</text>"), std::string::npos) << line;
+  }
 }
 
 TEST(ReportPictures, WritingWhereNoFileCanBeMadeFails)
