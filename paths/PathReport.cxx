@@ -135,6 +135,14 @@ int ReportPath(int argc, char* argv[])
     return Written;
   }
 
+  // Where it goes first, so that a refusal is its one line.
+  ReportOutputs outputs;
+  if (!outputs.SetFolder(request.Folder, error) ||
+    (!request.Retimed.empty() && !outputs.AddFile(request.Retimed, error)))
+  {
+    Say(error);
+    return WrongCommand;
+  }
   // As pelagrin-swim reads it: its lines for a file it refuses, its notes.
   KeyFramePath path;
   FishSize size;
@@ -142,13 +150,6 @@ int ReportPath(int argc, char* argv[])
   if (!ReadSwimPath(request.FileName, request.FishLength, path, size, error, &text))
   {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return WrongCommand;
-  }
-  ReportOutputs outputs;
-  if (!outputs.SetFolder(request.Folder, error) ||
-    (!request.Retimed.empty() && !outputs.AddFile(request.Retimed, error)))
-  {
-    Say(error);
     return WrongCommand;
   }
   RetimedPath retimed;

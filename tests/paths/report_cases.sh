@@ -50,6 +50,9 @@ printf 'time,x,y\n0,0,0\n' >"$scratch/header.csv"
 printf 'time,x,y,z\n0,0,0,0\n1,abc,0,0\n' >"$scratch/bad.csv"
 # Three keyframes at one place: the fish stands still, no even speed.
 printf 'time,x,y,z\n0,0,0,0\n1,4,0,0\n2,4,0,0\n3,4,0,0\n4,0,4,0\n' >"$scratch/still.csv"
+# A square: swum twice, with a note, which a refusal of the folder comes
+# before.
+printf 'time,x,y,z\n0,0,0,0\n1,4,0,0\n2,4,4,0\n3,0,4,0\n' >"$scratch/square.csv"
 area="$scratch/area"
 while IFS='|' read -r name message args; do
   eval "set -- $args"
@@ -66,7 +69,7 @@ even speed without a file|pelagrin-report: --even-speed needs a file name|"$tref
 missing file|$scratch/none.csv: cannot be read: No such file or directory|"$scratch/none.csv" "$area/out"
 unknown header|$scratch/header.csv:1: unknown header 'time,x,y': .*|"$scratch/header.csv" "$area/out"
 not a number|$scratch/bad.csv:3: 'abc' in field 2 (x) is not a number|"$scratch/bad.csv" "$area/out"
-folder that is a file|pelagrin-report: '$area/a-file' exists and is not a folder|"$trefoil" "$area/a-file"
+folder that is a file|pelagrin-report: '$area/a-file' exists and is not a folder|"$scratch/square.csv" "$area/a-file"
 folder in no folder|pelagrin-report: cannot make the folder '$area/no/out': '$area/no' is no folder|"$trefoil" "$area/no/out"
 retimed file in no folder|pelagrin-report: the folder '$area/no' of '$area/no/even.csv' does not exist|"$trefoil" "$area/out" --even-speed "$area/no/even.csv"
 retimed file that is a folder|pelagrin-report: '$area/kept' is a folder, not a file name|"$trefoil" "$area/out" --even-speed "$area/kept"
