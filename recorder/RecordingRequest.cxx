@@ -11,7 +11,6 @@
 #include "FishSize.h"
 #include "FishSwim.h"
 
-#include <cstdio>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
