@@ -13,7 +13,6 @@
 #include "vtkActor.h"
 #include "vtkCamera.h"
 #include "vtkCell.h"
-#include "vtkCellArray.h"
 #include "vtkDataArray.h"
 #include "vtkIdList.h"
 #include "vtkImageActor.h"
@@ -34,7 +33,6 @@
 #include "vtkTexture.h"
 #include "vtkThreshold.h"
 #include "vtkTransform.h"
-#include "vtkTransformPolyDataFilter.h"
 #include "vtkTriangleFilter.h"
 #include "vtkUnsignedCharArray.h"
 #include "vtkUnstructuredGrid.h"
@@ -89,10 +87,12 @@ void AppendPoint(std::vector<float>& to, const double p[3])
 }
 
 //------------------------------------------------------------------------------
-// The triangles of a data set's surface cells, as the ids of their points.
-std::vector<std::uint32_t> TrianglesOf(vtkDataSet* data)
+// Calls corner(cell, point) for the three corners of each triangle of a data
+// set's surface cells, in order; a polygon or a strip is cut into
+// triangles.
+template <typename Corner>
+void ForEachCorner(vtkDataSet* data, Corner corner)
 {
-  std::vector<std::uint32_t> triangles;
   vtkNew<vtkIdList> ids;
   vtkNew<vtkPoints> corners;
   for (vtkIdType c = 0; c < data->GetNumberOfCells(); ++c)
@@ -104,12 +104,22 @@ std::vector<std::uint32_t> TrianglesOf(vtkDataSet* data)
     }
     for (vtkIdType k = 0; k + 2 < ids->GetNumberOfIds(); k += 3)
     {
-      for (int corner = 0; corner < 3; ++corner)
+      for (int i = 0; i < 3; ++i)
       {
-        triangles.push_back(static_cast<std::uint32_t>(ids->GetId(k + corner)));
+        corner(c, ids->GetId(k + i));
       }
     }
   }
+}
+
+//------------------------------------------------------------------------------
+// The triangles of a data set's surface cells, as the ids of their points.
+std::vector<std::uint32_t> TrianglesOf(vtkDataSet* data)
+{
+  std::vector<std::uint32_t> triangles;
+  ForEachCorner(data,
+    [&triangles](vtkIdType, vtkIdType point)
+    { triangles.push_back(static_cast<std::uint32_t>(point)); });
   return triangles;
 }
 
@@ -207,36 +217,23 @@ GltfSurface ColouredSurface(const FishPart& part, vtkMapper* mapper, const doubl
 
   GltfSurface surface;
   std::map<std::tuple<vtkIdType, std::array<unsigned char, 3>>, std::uint32_t> vertices;
-  vtkNew<vtkIdList> ids;
-  vtkNew<vtkPoints> corners;
-  for (vtkIdType c = 0; c < part.Rest->GetNumberOfCells(); ++c)
-  {
-    vtkCell* cell = part.Rest->GetCell(c);
-    if (cell->GetCellDimension() != 2 || !cell->Triangulate(0, ids, corners))
+  ForEachCorner(part.Rest,
+    [&](vtkIdType cell, vtkIdType point)
     {
-      continue;
-    }
-    for (vtkIdType k = 0; k + 2 < ids->GetNumberOfIds(); k += 3)
-    {
-      for (int corner = 0; corner < 3; ++corner)
+      const std::array<unsigned char, 3> rgb = colourOf(cell, point);
+      const auto found = vertices.emplace(
+        std::make_tuple(point, rgb), static_cast<std::uint32_t>(surface.VertexCount()));
+      if (found.second)
       {
-        const vtkIdType point = ids->GetId(k + corner);
-        const std::array<unsigned char, 3> rgb = colourOf(c, point);
-        const auto found = vertices.emplace(
-          std::make_tuple(point, rgb), static_cast<std::uint32_t>(surface.Points.size() / 3));
-        if (found.second)
+        for (int axis = 0; axis < 3; ++axis)
         {
-          for (int axis = 0; axis < 3; ++axis)
-          {
-            surface.Points.push_back(whole.Points[3 * point + axis]);
-            surface.Bend.push_back(whole.Bend[3 * point + axis]);
-            surface.Colours.push_back(rgb[axis] / 255.0f);
-          }
+          surface.Points.push_back(whole.Points[3 * point + axis]);
+          surface.Bend.push_back(whole.Bend[3 * point + axis]);
+          surface.Colours.push_back(rgb[axis] / 255.0f);
         }
-        surface.Triangles.push_back(found.first->second);
       }
-    }
-  }
+      surface.Triangles.push_back(found.first->second);
+    });
   return surface;
 }
 
