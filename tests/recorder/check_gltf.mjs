@@ -10,10 +10,10 @@
 // Exits with 1 when a file has errors.
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 
 const [packages, ...files] = process.argv.slice(2);
-const validator = createRequire(join(packages, 'package.json'))('gltf-validator');
+const validator = createRequire(resolve(packages, 'package.json'))('gltf-validator');
 
 // The JSON of a .glb (its first chunk) or of a .gltf.
 function documentOf(bytes, file) {
