@@ -32,7 +32,7 @@ float AmplitudeOfFrame(int i)
 }
 
 //------------------------------------------------------------------------------
-void ShowFrame(Scene& scene, int i, float t)
+void ShowFrame(Scene& scene, int i, float t, bool render)
 {
   char title[16];
   std::snprintf(title, sizeof(title), "%04d", i);
@@ -51,7 +51,10 @@ void ShowFrame(Scene& scene, int i, float t)
   pose->RotateWXYZ(angle * fishscene::DegreesPerRadian, ax, ay, az);
   fishscene::AppendModelTurns(pose);
 
-  scene.Window->Render();
+  if (render)
+  {
+    scene.Window->Render();
+  }
 }
 
 } // namespace
@@ -70,7 +73,7 @@ void Animate(Scene& scene, const FishProgramConstants& constants, const FishProg
     float t = startTime;
     for (int i = 0; i < framesPerCycle; ++i)
     {
-      ShowFrame(scene, i, t);
+      ShowFrame(scene, i, t, run.RenderFrames);
       if (run.AfterFrame && !run.AfterFrame(scene.Window, cycle * framesPerCycle + i, frames))
       {
         return;
