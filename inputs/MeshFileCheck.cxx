@@ -15,6 +15,8 @@
 #include "vtkPoints.h"
 #include "vtkPolyData.h"
 #include "vtkPolyDataReader.h"
+#include "vtkTypeInt32Array.h"
+#include "vtkTypeInt64Array.h"
 
 #include <algorithm>
 #include <cctype>
@@ -939,6 +941,24 @@ private:
   std::string Problem;
 };
 
+// An entry of a cell array, exactly: VTK keeps them as 32- or 64-bit
+// integers, and a 64-bit one need not fit a double, nor a double an integer.
+// Entries of any other type beyond the 64-bit range read as -1, outside
+// every range the checks accept.
+vtkTypeInt64 CellArrayEntry(vtkDataArray* array, vtkIdType i)
+{
+  if (auto* wide = vtkTypeInt64Array::FastDownCast(array))
+  {
+    return wide->GetValue(i);
+  }
+  if (auto* narrow = vtkTypeInt32Array::FastDownCast(array))
+  {
+    return narrow->GetValue(i);
+  }
+  const double value = array->GetComponent(i, 0);
+  return std::abs(value) < 9.0e18 ? static_cast<vtkTypeInt64>(value) : -1;
+}
+
 // What is wrong with one of the mesh's cell arrays: offsets that do not
 // hold together, a cell with too few points for its kind (VTK's filters
 // take a polygon of two points for no cell at all, and crash on it), or a
@@ -952,7 +972,7 @@ std::string CheckCells(
   vtkIdType previous = 0;
   for (vtkIdType i = 0; i < offsets->GetNumberOfValues(); ++i)
   {
-    const auto offset = static_cast<vtkIdType>(offsets->GetComponent(i, 0));
+    const vtkTypeInt64 offset = CellArrayEntry(offsets, i);
     if ((i == 0 && offset != 0) || offset < previous || offset > entries)
     {
       return std::string("the ") + kind + " have offsets outside their connectivity";
@@ -970,8 +990,8 @@ std::string CheckCells(
   }
   for (vtkIdType i = 0; i < entries; ++i)
   {
-    const double id = connectivity->GetComponent(i, 0);
-    if (!(id >= 0 && id < points))
+    const vtkTypeInt64 id = CellArrayEntry(connectivity, i);
+    if (id < 0 || id >= points)
     {
       return std::string("one of its ") + kind + " refers to point " +
         std::to_string(static_cast<long long>(id)) + ", past the last of its " +

@@ -32,7 +32,7 @@ float AmplitudeOfFrame(int i)
 }
 
 //------------------------------------------------------------------------------
-void ShowFrame(Scene& scene, int i, float t)
+void ShowFrame(Scene& scene, int i, float t, bool render)
 {
   char title[16];
   std::snprintf(title, sizeof(title), "%04d", i);
@@ -53,7 +53,10 @@ void ShowFrame(Scene& scene, int i, float t)
   fishscene::AppendModelTurns(pose);
   ScaleFish(pose, scene.FishScale);
 
-  scene.Window->Render();
+  if (render)
+  {
+    scene.Window->Render();
+  }
 }
 
 } // namespace
@@ -72,7 +75,7 @@ void Animate(Scene& scene, const FishProgramConstants& constants, const FishProg
     float t = startTime;
     for (int i = 0; i < framesPerCycle; ++i)
     {
-      ShowFrame(scene, i, t);
+      ShowFrame(scene, i, t, run.RenderFrames);
       if (run.AfterFrame && !run.AfterFrame(scene.Window, cycle * framesPerCycle + i, frames))
       {
         return;

@@ -109,6 +109,15 @@ public:
   vtkActor* GetTexturedActor() const { return this->TexturedActor; }
   vtkActor* GetColouredActor() const { return this->ColouredActor; }
 
+  /**
+   * The stages between the mesh and the actors: the bend (in the fish's own
+   * frame), and the split of the posed fish into the textured body and the
+   * coloured fins and eyes.
+   */
+  vtkTransformPolyDataFilter* GetShapeFilter() const { return this->ShapeFilter; }
+  vtkThreshold* GetTexturedPart() const { return this->TexturedPart; }
+  vtkThreshold* GetColouredPart() const { return this->ColouredPart; }
+
 private:
   std::string Folder;
   // Before the shape transform: it outlives every pipeline that runs the

@@ -67,6 +67,14 @@ void Interact(Scene& scene)
 }
 
 //------------------------------------------------------------------------------
+FishSceneParts PartsOf(Scene& scene, const FishProgramConstants& constants)
+{
+  return { &scene.Fish, scene.Window, scene.SceneRenderer, scene.BackgroundRenderer,
+    scene.BackgroundActor, scene.TubeActor, scene.MarkerActor, constants.ShowPath,
+    scene.FishScale };
+}
+
+//------------------------------------------------------------------------------
 // VTK's X window aborts the process when it cannot reach its display; a
 // user over SSH, say, gets this line instead.
 bool DisplayIsReachable()
@@ -126,6 +134,10 @@ int RunFishProgram(const FishProgramConstants& constants, const FishProgramRun& 
   PlaceFishAtStart(scene);
   scene.Window->Render();
 
+  if (run.BeforeAnimation)
+  {
+    run.BeforeAnimation(PartsOf(scene, constants));
+  }
   Animate(scene, constants, run);
 
   if (run.Interact)

@@ -25,7 +25,11 @@
 
 #include <functional>
 
+class FishModel;
+class vtkActor;
+class vtkImageActor;
 class vtkRenderWindow;
+class vtkRenderer;
 
 struct FishProgramConstants
 {
@@ -53,6 +57,28 @@ struct FishProgramConstants
 };
 
 /**
+ * The scene as the program has built it, for a run that takes its objects
+ * (the recorder's export): the fish, the window with its two renderers (the
+ * scene camera is the scene renderer's active camera), the picture behind
+ * the scene, and the path's tube and keyframe markers, which the scene
+ * shows only where PathShown.
+ */
+struct FishSceneParts
+{
+  FishModel* Fish;
+  vtkRenderWindow* Window;
+  vtkRenderer* SceneRenderer;
+  vtkRenderer* BackgroundRenderer;
+  vtkImageActor* Background;
+  vtkActor* Tube;
+  vtkActor* Markers;
+  bool PathShown;
+  // How many times its own size the fish is drawn (FishLength): a factor of
+  // its pose's matrix besides the rotation.
+  double FishScale;
+};
+
+/**
  * How the program's own code runs when it runs for another purpose than
  * showing itself: the recorder runs it for a number of cycles, drawing into
  * a window that is never shown, looks at every frame and leaves out the
@@ -63,6 +89,13 @@ struct FishProgramRun
   int Cycles = 10;
   bool Interact = true;
   bool OffScreen = false;
+  // Whether the animation frames are rendered. Unrendered, every frame still
+  // sets the window's title and the fish's pose and amplitude before
+  // AfterFrame sees it; the renders before the animation are made as ever.
+  bool RenderFrames = true;
+  // Called once, when the scene is built and the fish stands at its start,
+  // right before the first animation frame.
+  std::function<void(const FishSceneParts& parts)> BeforeAnimation;
   // Called after each animation frame has been rendered, with the frame's
   // number counted from 0 over all cycles and the number of frames of all
   // cycles. Returning false ends the animation after that frame.

@@ -74,6 +74,11 @@ std::vector<std::string> FfmpegEncoder::Arguments(
     case RecordingFormat::Png:
       encoding = { "-vf", "vflip", "-c:v", "png", "-start_number", "0", "-f", "image2" };
       break;
+    case RecordingFormat::Glb:
+    case RecordingFormat::Gltf:
+    case RecordingFormat::Html:
+      // Written by the recorder itself, never by ffmpeg.
+      break;
   }
   arguments.insert(arguments.end(), encoding.begin(), encoding.end());
   arguments.push_back(path);

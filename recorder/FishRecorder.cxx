@@ -9,8 +9,12 @@
 #include "FishDisplay.h"
 #include "FishProgramTable.h"
 #include "FrameRecording.h"
+#include "GltfAnimation.h"
+#include "GltfFile.h"
 #include "OutputTarget.h"
 #include "RecordingRequest.h"
+#include "SceneCapture.h"
+#include "ViewerPage.h"
 
 #include <csignal>
 #include <cstdio>
@@ -138,6 +142,96 @@ int Record(const RecordingRequest& request)
   ReportCosts(recording.GetCosts());
   return Written;
 }
+
+// The scene's name: the program's, or the keyframe file's without ".csv".
+std::string SceneName(const RecordingRequest& request)
+{
+  const std::string name = BaseNameOf(request.ProgramName);
+  return request.FromKeyFrameFile ? name.substr(0, name.size() - 4) : name;
+}
+
+// The captured animation in the request's format, at path.
+bool WriteScene(const RecordingRequest& request, const GltfAnimation& animation,
+  const SceneCapture& capture, const ViewerPage& page, const std::string& path, std::string& error)
+{
+  switch (request.Format)
+  {
+    case RecordingFormat::Gltf:
+      return GltfFile::WriteGltf(
+        animation.GetModel(), capture.HasSkin() ? &capture.GetSkin() : nullptr, path, error);
+    case RecordingFormat::Html:
+      return GltfFile::WriteBytes(
+        page.Fill(SceneName(request), GltfFile::Glb(animation.GetModel()), capture.GetPicture()),
+        path, error);
+    default:
+      return GltfFile::WriteBytes(GltfFile::Glb(animation.GetModel()), path, error);
+  }
+}
+
+// "321 keys (1 cycle of 320 frames at 60 frames a second), 512 kB: skin
+// 430 kB, ...": what the buffer holds, by part.
+std::string Contents(const RecordingRequest& request, const GltfAnimation& animation,
+  const SceneCapture& capture, long long bytes)
+{
+  const int frames = capture.GetFrames() / request.Cycles;
+  std::string line = std::to_string(animation.GetNumberOfKeys()) + " keys (" +
+    std::to_string(request.Cycles) + (request.Cycles == 1 ? " cycle" : " cycles") + " of " +
+    std::to_string(frames) + " frames at " + std::to_string(request.Fps) + " frames a second), " +
+    Size(bytes);
+  const char* join = ": ";
+  for (const auto& part : animation.GetSizes())
+  {
+    line += join + part.first + " " + Size(static_cast<long long>(part.second));
+    join = ", ";
+  }
+  return line;
+}
+
+// Takes the animation from the program's own objects and writes it as glTF
+// or as the web page; returns the exit status.
+int Export(const RecordingRequest& request)
+{
+  CatchInterruptions();
+  std::string error;
+  ViewerPage page;
+  if (request.Format == RecordingFormat::Html &&
+    !page.Load(ViewerPage::TemplateBesideExecutable(), error))
+  {
+    Say(error);
+    return Failed;
+  }
+  const bool gltf = request.Format == RecordingFormat::Gltf;
+  OutputTarget target(request.Output, gltf);
+  GltfAnimation animation(SceneName(request));
+  SceneCapture capture(
+    request, animation, gltf ? GltfFile::SkinFileName(request.Output) : "", Interruption);
+  const double started = RecordingProgress::Now();
+  const int status = capture.Run();
+  if (Interruption)
+  {
+    Say("interrupted; nothing was written to '" + request.Output + "'");
+    return 128 + Interruption;
+  }
+  if (status != 0)
+  {
+    return status < 0 ? 255 : status;
+  }
+  animation.Finish(request.Fps);
+  long long bytes = 0;
+  if (!capture.Complete() || !target.Prepare(error) ||
+    !WriteScene(request, animation, capture, page, target.Path(), error) ||
+    !target.Commit(bytes, error))
+  {
+    Say((error.empty() ? std::string("the animation was cut short") : error) +
+      "; nothing was written to '" + request.Output + "'");
+    return Failed;
+  }
+  char took[64];
+  std::snprintf(
+    took, sizeof(took), " (taken and written in %.2f s)", RecordingProgress::Now() - started);
+  Say("wrote " + request.Output + ": " + Contents(request, animation, capture, bytes) + took);
+  return Written;
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -167,7 +261,7 @@ int RecordFishProgram(int argc, char* argv[])
     std::fprintf(stderr, "%s\n", error.c_str());
     return WrongCommand;
   }
-  if (!FfmpegEncoder::IsInstalled())
+  if (!IsSceneFormat(request.Format) && !FfmpegEncoder::IsInstalled())
   {
     Say("ffmpeg is not installed; it encodes the video: install Debian's ffmpeg package "
         "(apt-get install ffmpeg)");
@@ -180,5 +274,5 @@ int RecordFishProgram(int argc, char* argv[])
       "); a virtual one will do, for example: xvfb-run -a pelagrin-record ...");
     return Failed;
   }
-  return Record(request);
+  return IsSceneFormat(request.Format) ? Export(request) : Record(request);
 }

@@ -35,6 +35,15 @@
  * ffmpeg has finished well, so that a failure, an interruption or a killed
  * encoder leaves no half-written file under OUTPUT's name.
  *
+ * An OUTPUT ending .glb, .gltf or .html holds the animation itself rather
+ * than its pictures: the program's code runs without drawing its animation
+ * frames, and its objects are taken into a glTF 2.0 model (SceneCapture,
+ * GltfAnimation), written as a binary .glb, as a .gltf with NAME.bin and
+ * NAME-skin.png beside it (GltfFile), or inside a self-contained web page
+ * that plays it (ViewerPage, with the viewer built beside the recorder). No
+ * ffmpeg is needed there; the temporary name and the exit statuses are the
+ * video's.
+ *
  * --programs lists the five programs, one a line with its frames per cycle
  * ("moorwhisk 22"), for scripts that run them.
  *

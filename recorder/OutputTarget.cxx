@@ -26,17 +26,18 @@ long long SizeOf(const std::string& path)
 } // namespace
 
 //------------------------------------------------------------------------------
-OutputTarget::OutputTarget(const std::string& output, bool frames)
+OutputTarget::OutputTarget(const std::string& output, bool severalFiles)
   : Final(output)
-  , Frames(frames)
+  , SeveralFiles(severalFiles)
 {
   const std::string partial = ".partial-" + std::to_string(getpid());
-  // Frames go to a folder of their own, under their final names; ffmpeg
-  // reads a frame number pattern in the whole path, so the folder's name
-  // holds none.
+  // Several files go to a folder of their own, under their final names;
+  // ffmpeg reads a frame number pattern in the whole path, so the folder's
+  // name holds none.
   this->Scratch = FolderOf(this->Final) + "/." +
-    (this->Frames ? std::string("pelagrin-record-frames") : BaseNameOf(this->Final)) + partial;
-  this->Temporary = this->Frames ? this->Scratch + "/" + BaseNameOf(this->Final) : this->Scratch;
+    (this->SeveralFiles ? std::string("pelagrin-record-files") : BaseNameOf(this->Final)) + partial;
+  this->Temporary =
+    this->SeveralFiles ? this->Scratch + "/" + BaseNameOf(this->Final) : this->Scratch;
 }
 
 //------------------------------------------------------------------------------
@@ -48,7 +49,7 @@ OutputTarget::~OutputTarget()
 //------------------------------------------------------------------------------
 bool OutputTarget::Prepare(std::string& error)
 {
-  if (this->Frames && mkdir(this->Scratch.c_str(), 0755) != 0)
+  if (this->SeveralFiles && mkdir(this->Scratch.c_str(), 0755) != 0)
   {
     error = "cannot make '" + this->Scratch + "': " + std::strerror(errno);
     return false;
@@ -61,25 +62,25 @@ bool OutputTarget::Prepare(std::string& error)
 bool OutputTarget::Commit(long long& bytes, std::string& error)
 {
   bytes = 0;
-  if (!this->Frames)
+  if (!this->SeveralFiles)
   {
     bytes = SizeOf(this->Temporary);
     if (std::rename(this->Temporary.c_str(), this->Final.c_str()) != 0)
     {
-      error = "cannot rename the video to '" + this->Final + "': " + std::strerror(errno);
+      error = "cannot rename the output to '" + this->Final + "': " + std::strerror(errno);
       return false;
     }
     this->Prepared = false;
     return true;
   }
-  for (const std::string& name : this->FrameFiles())
+  for (const std::string& name : this->ScratchFiles())
   {
     const std::string from = this->Scratch + "/" + name;
     const std::string to = FolderOf(this->Final) + "/" + name;
     bytes += SizeOf(from);
     if (std::rename(from.c_str(), to.c_str()) != 0)
     {
-      error = "cannot move the frame '" + to + "' into place: " + std::strerror(errno);
+      error = "cannot move '" + to + "' into place: " + std::strerror(errno);
       return false;
     }
   }
@@ -95,9 +96,9 @@ void OutputTarget::Discard()
   {
     return;
   }
-  if (this->Frames)
+  if (this->SeveralFiles)
   {
-    for (const std::string& name : this->FrameFiles())
+    for (const std::string& name : this->ScratchFiles())
     {
       std::remove((this->Scratch + "/" + name).c_str());
     }
@@ -111,7 +112,7 @@ void OutputTarget::Discard()
 }
 
 //------------------------------------------------------------------------------
-std::vector<std::string> OutputTarget::FrameFiles() const
+std::vector<std::string> OutputTarget::ScratchFiles() const
 {
   std::vector<std::string> names;
   if (DIR* folder = opendir(this->Scratch.c_str()))

@@ -7,9 +7,11 @@
 /**
  * Where a recording is written: a temporary name beside the output, renamed
  * to the output's name at the end, so that a failure, an interruption or a
- * killed encoder leaves no half-written file under that name. PNG frames go
- * to a hidden folder of their own beside the output, under their final
- * names, and are moved into place one by one. Whatever has not been
+ * killed encoder leaves no half-written file under that name. An output of
+ * several files (PNG frames; a .gltf with the files beside it) goes to a
+ * hidden folder of its own beside the output, under the final names, and is
+ * moved into place one file at a time, in the order of their names (a
+ * .gltf after the .bin and the picture it names). Whatever has not been
  * committed is removed when the target goes.
  */
 
@@ -23,10 +25,11 @@ class OutputTarget
 {
 public:
   /**
-   * The target of output, a file or (frames) a %d-style pattern of PNG
-   * file names.
+   * The target of output: one file, or (severalFiles) the first of several
+   * written beside each other, such as a %d-style pattern of PNG file
+   * names.
    */
-  OutputTarget(const std::string& output, bool frames);
+  OutputTarget(const std::string& output, bool severalFiles);
   OutputTarget(const OutputTarget&) = delete;
   OutputTarget& operator=(const OutputTarget&) = delete;
   ~OutputTarget();
@@ -53,10 +56,10 @@ public:
   void Discard();
 
 private:
-  std::vector<std::string> FrameFiles() const;
+  std::vector<std::string> ScratchFiles() const;
 
   std::string Final;
-  bool Frames;
+  bool SeveralFiles;
   std::string Temporary;
   std::string Scratch;
   bool Prepared = false;

@@ -44,7 +44,8 @@ bool ChooseFormat(const std::string& output, RecordingFormat& format, std::strin
     const char* Extension;
     RecordingFormat Kind;
   } kinds[] = { { ".mp4", RecordingFormat::Mp4 }, { ".webm", RecordingFormat::WebM },
-    { ".gif", RecordingFormat::Gif } };
+    { ".gif", RecordingFormat::Gif }, { ".glb", RecordingFormat::Glb },
+    { ".gltf", RecordingFormat::Gltf }, { ".html", RecordingFormat::Html } };
   for (const auto& kind : kinds)
   {
     // A name before the extension, too.
@@ -54,7 +55,8 @@ bool ChooseFormat(const std::string& output, RecordingFormat& format, std::strin
       return true;
     }
   }
-  error = "'" + output + "' has none of the extensions .mp4, .webm, .gif or %d.png";
+  error =
+    "'" + output + "' has none of the extensions .mp4, .webm, .gif, %d.png, .glb, .gltf or .html";
   return false;
 }
 
@@ -115,9 +117,11 @@ std::string RecorderUsage()
     "\n"
     "  KEYFRAMES.csv  a keyframe file: what pelagrin-swim shows of it\n"
     "  OUTPUT   a .mp4, .webm or .gif file, or frames named with a %d-style number ending\n"
-    "           .png (e.g. frames/fish%04d.png)\n"
+    "           .png (e.g. frames/fish%04d.png); or the animation itself: a glTF file,\n"
+    "           .glb (one file) or .gltf (with NAME.bin and NAME-skin.png beside it), or\n"
+    "           a .html web page that plays it\n"
     "  --cycles N  animation cycles to record (default 1)\n"
-    "  --fps N     frames per second of the video (default 60)\n"
+    "  --fps N     frames per second of the video, or of the animation's keys (default 60)\n"
     "  --no-path   for a keyframe file: leave out the path's tube and keyframe markers\n"
     "  --fish-length L  for a keyframe file: the fish L long in the path's units\n"
     "  --programs  list the programs, one a line, each with its frames per cycle\n";

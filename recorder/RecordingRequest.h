@@ -13,7 +13,9 @@
  *
  * PROGRAM is one of the five programs of the settings table. A first
  * argument that is no program's name and ends in .csv is a keyframe file:
- * what pelagrin-swim shows of it. OUTPUT's extension chooses the format.
+ * what pelagrin-swim shows of it. OUTPUT's extension chooses the format: a
+ * video, PNG frames, or the animation as glTF (.glb, .gltf) or as a web page
+ * that plays it (.html).
  */
 
 #ifndef RecordingRequest_h
@@ -29,8 +31,23 @@ enum class RecordingFormat
   Mp4,
   WebM,
   Gif,
-  Png
+  Png,
+  // The animation itself rather than its pictures: glTF 2.0, binary or with
+  // its buffer and skin beside it, or the web page that plays it.
+  Glb,
+  Gltf,
+  Html
 };
+
+/**
+ * Whether the format holds the animation (a glTF file, the web page) rather
+ * than pictures of it.
+ */
+inline bool IsSceneFormat(RecordingFormat format)
+{
+  return format == RecordingFormat::Glb || format == RecordingFormat::Gltf ||
+    format == RecordingFormat::Html;
+}
 
 struct RecordingRequest
 {

@@ -25,8 +25,19 @@ install_packages() {
 }
 
 RUN_PACKAGES=(cmake make g++ libvtk9-dev libx11-dev libcli11-dev nlohmann-json3-dev python3-vtk9 python3-dev
-  libgtest-dev libbenchmark-dev libeigen3-dev xvfb x11-utils xdotool imagemagick ffmpeg)
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev)
+  libgtest-dev libbenchmark-dev libeigen3-dev xvfb x11-utils xdotool imagemagick ffmpeg
+  libtinygltf-dev)
+# Chromium draws the exported web page in the tests.
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev chromium)
+
+# install_node: Node.js and npm, which build the web page's viewer
+# (viewer/). A machine that has both commands keeps them, wherever they came
+# from (NodeSource's nodejs package brings its own npm and conflicts with
+# Debian's); otherwise Debian's are installed.
+install_node() {
+  command -v node >/dev/null && command -v npm >/dev/null && return 0
+  install_packages nodejs npm
+}
 
 # build_tree DIR [CMAKE ARGS...]: configures and builds one build tree.
 build_tree() {

@@ -13,6 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 program=${1:-pelagrin-eight}
 
 install_packages "${RUN_PACKAGES[@]}"
+install_node
 build_tree "$BUILD/release" -DCMAKE_BUILD_TYPE=Release
 run_dir="$BUILD/release/run"
 cd "$run_dir"

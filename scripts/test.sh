@@ -8,6 +8,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages "${TEST_PACKAGES[@]}"
+install_node
 # The sanitizers check unoptimised code just as well, and it builds in a
 # third of the time; line tables keep their reports' file and line.
 build_tree "$BUILD/asan" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" \

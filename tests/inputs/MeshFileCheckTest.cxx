@@ -62,6 +62,23 @@ public:
   std::string Bytes;
 };
 
+// A binary triangle file with these offsets and connectivity.
+std::string BinaryTriangleCells(
+  std::initializer_list<std::int64_t> offsets, std::initializer_list<std::int64_t> connectivity)
+{
+  return BinaryFile()
+    .Text("POINTS 3 float\n")
+    .Values<float>({ 0, 0, 0, 1, 0, 0, 0, 1, 0 })
+    .Text("POLYGONS " + std::to_string(offsets.size()) + " " + std::to_string(connectivity.size()) +
+      "\nOFFSETS vtktypeint64\n")
+    .Values<std::int64_t>(offsets)
+    .Text("CONNECTIVITY vtktypeint64\n")
+    .Values<std::int64_t>(connectivity)
+    .Text("CELL_DATA 1\nSCALARS parts float\nLOOKUP_TABLE default\n")
+    .Values<float>({ 2.5f })
+    .Bytes;
+}
+
 std::string BinaryTriangle(float x1 = 1, float scalar = 2.5f)
 {
   return BinaryFile()
@@ -233,6 +250,11 @@ std::vector<MeshCase> Cases()
       "one of its lines has only 1 of the 2 points" },
     { "a negative point id", Header42 + Triangle + "POLYGONS 1 4\n3 0 -1 2\n" + CellScalar,
       "refers to point -1" },
+    // Entries beyond what a double holds exactly, and beyond a cast from it.
+    { "the largest 64-bit point id", BinaryTriangleCells({ 0, 3 }, { 0, 1, INT64_MAX }),
+      "refers to point 9223372036854775807, past the last of its 3 points" },
+    { "the largest 64-bit offset", BinaryTriangleCells({ 0, INT64_MAX }, { 0, 1, 2 }),
+      "outside the cells' connectivity" },
 
     // What VTK's reader reads, but that is no fish.
     { "not a number in a text file", Header51 + "POINTS 3 float\n0 0 0 nan 0 0 0 1 0\n",

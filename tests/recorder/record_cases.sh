@@ -115,6 +115,26 @@ for scale in 0.001 1000; do
       fail "scaled by $scale, frame $frame is $psnr dB from the path at its own size"
   done
 done
+# Exported, the fish's node carries its scale, a thousand times larger on
+# the path a thousand times larger; its turns are the same.
+for scale in 1 1000; do
+  record "$scratch/scaled-$scale.csv" "$scratch/scaled-$scale.glb" \
+    --fish-length "$(awk -v s="$scale" 'BEGIN { print 1.5 * s }')"
+  [ "$status" -eq 0 ] || fail "exported, scaled by $scale: status $status: $(cat "$scratch/stderr")"
+done
+/usr/bin/python3 - "$scratch/scaled-1.glb" "$scratch/scaled-1000.glb" <<'EOF_PY' ||
+import json, struct, sys
+def fish(name):
+    data = open(name, "rb").read()
+    length = struct.unpack_from("<I", data, 12)[0]
+    nodes = json.loads(data[20:20 + length])["nodes"]
+    return next(n for n in nodes if n.get("name") == "fish")
+own, large = fish(sys.argv[1]), fish(sys.argv[2])
+assert abs(own["scale"][0] - 1.5 / 1.495) < 0.01, own
+assert all(abs(l / o - 1000) < 1e-6 for o, l in zip(own["scale"], large["scale"])), (own, large)
+assert own["rotation"] == large["rotation"]
+EOF_PY
+  fail "the exported fish's scale"
 # A file the reader refuses: its line as it is, before anything is drawn.
 printf 'time,x,y,z\n0,0,0,0\n1,abc,0,0\n' >"$scratch/bad.csv"
 record "$scratch/bad.csv" "$out/bad.mp4"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# export_benchmark.sh [RUN_DIR]
+# One cycle of pelagrin-eight exported as a .glb against the same cycle
+# recorded as an .mp4, measured in one run: the two alternate, three times
+# each, and the medians are compared. Then the sizes: the .glb beside the
+# .mp4, what takes the room in the .glb (the recorder's closing line: skin,
+# mesh, morph target, path, animation), and its skin beside the smallest PNG
+# of "fish.bmp" that ImageMagick makes at its strongest compression over its
+# row filters and zlib strategies.
+#
+# RUN_DIR is the build's run directory (default build/release/run). It needs
+# a display, a virtual one will do:
+#   Xvfb :58 & DISPLAY=:58 bash bench/export_benchmark.sh
+set -euo pipefail
+run_dir=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/../build/release/run}" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$run_dir"
+
+# seconds COMMAND...: the wall time of a command, in seconds.
+seconds() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" 2>"$scratch/stderr"
+  end=$(date +%s.%N)
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", e - s }'
+}
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+: >"$scratch/glb.times"
+: >"$scratch/mp4.times"
+for _ in 1 2 3; do
+  seconds ./pelagrin-record pelagrin-eight "$scratch/fish.glb" >>"$scratch/glb.times"
+  parts=$(sed -n 's/^pelagrin-record: wrote [^:]*: //p' "$scratch/stderr")
+  seconds ./pelagrin-record pelagrin-eight "$scratch/fish.mp4" >>"$scratch/mp4.times"
+done
+glb=$(median <"$scratch/glb.times")
+mp4=$(median <"$scratch/mp4.times")
+echo "one cycle of pelagrin-eight (median of 3 runs each, alternating):"
+echo "  exported as .glb: $glb s; recorded as .mp4: $mp4 s;" \
+  "the export takes $(awk -v g="$glb" -v m="$mp4" 'BEGIN { printf "%.2f", g / m }') of the recording"
+
+glb_bytes=$(stat -c %s "$scratch/fish.glb")
+mp4_bytes=$(stat -c %s "$scratch/fish.mp4")
+echo "sizes: .glb $glb_bytes bytes, .mp4 $mp4_bytes bytes" \
+  "($(awk -v g="$glb_bytes" -v m="$mp4_bytes" 'BEGIN { printf "%.2f", g / m }') of the mp4)"
+echo "  the .glb holds $parts"
+
+# The skin as the export encodes it: the picture beside a .gltf.
+./pelagrin-record pelagrin-eight "$scratch/fish.gltf" 2>/dev/null
+echo "the skin as exported: $(stat -c %s "$scratch/fish-skin.png") bytes"
+best=""
+for filter in 0 5; do
+  for strategy in 0 1 2 3; do
+    convert fish.bmp -define png:compression-level=9 -define png:compression-filter=$filter \
+      -define png:compression-strategy=$strategy "$scratch/skin.png"
+    size=$(stat -c %s "$scratch/skin.png")
+    if [ -z "$best" ] || [ "$size" -lt "$best" ]; then
+      best=$size
+    fi
+  done
+done
+convert fish.bmp "$scratch/default.png"
+echo "fish.bmp as PNG by ImageMagick: $best bytes at its smallest," \
+  "$(stat -c %s "$scratch/default.png") bytes by default"

@@ -1,0 +1,122 @@
+/*=========================================================================
+
+  Program:   Fish animation programs
+  Module:    GltfFile.cxx
+
+=========================================================================*/
+#include "GltfFile.h"
+
+#include "GltfAnimation.h"
+#include "RecordingRequest.h"
+
+#include <tiny_gltf.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+//------------------------------------------------------------------------------
+std::string NameWithoutExtension(const std::string& path)
+{
+  const std::string name = BaseNameOf(path);
+  return name.substr(0, name.rfind('.'));
+}
+
+//------------------------------------------------------------------------------
+// tinygltf's writer of a picture that a .gltf names: the skin's PNG, as
+// encoded, into the .gltf's folder.
+bool WriteSkin(const std::string* folder, const std::string* fileName, const tinygltf::Image*, bool,
+  std::string* uri, void* skin)
+{
+  std::string error;
+  const auto* png = static_cast<const GltfSkin*>(skin);
+  const std::string bytes(png->Png.begin(), png->Png.end());
+  if (!GltfFile::WriteBytes(bytes, *folder + "/" + *fileName, error))
+  {
+    return false;
+  }
+  *uri = *fileName;
+  return true;
+}
+
+//------------------------------------------------------------------------------
+// tinygltf's reader of pictures, when a written .gltf is read back: the
+// picture is not decoded, only found.
+bool FindPicture(tinygltf::Image*, const int, std::string*, std::string*, int, int,
+  const unsigned char*, int size, void*)
+{
+  return size > 0;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+std::string GltfFile::Glb(const tinygltf::Model& model)
+{
+  tinygltf::TinyGLTF gltf;
+  std::ostringstream bytes;
+  gltf.WriteGltfSceneToStream(&model, bytes, false, true);
+  return bytes.str();
+}
+
+//------------------------------------------------------------------------------
+bool GltfFile::WriteBytes(const std::string& bytes, const std::string& path, std::string& error)
+{
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file)
+  {
+    error = "cannot write '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int savedErrno = errno;
+  if (std::fclose(file) != 0 || !written)
+  {
+    error = "cannot write '" + path + "': " + std::strerror(written ? errno : savedErrno);
+    return false;
+  }
+  return true;
+}
+
+//------------------------------------------------------------------------------
+std::string GltfFile::SkinFileName(const std::string& path)
+{
+  return NameWithoutExtension(path) + "-skin.png";
+}
+
+//------------------------------------------------------------------------------
+bool GltfFile::WriteGltf(
+  const tinygltf::Model& model, const GltfSkin* skin, const std::string& path, std::string& error)
+{
+  tinygltf::TinyGLTF gltf;
+  gltf.SetImageWriter(WriteSkin, const_cast<GltfSkin*>(skin));
+  // The buffer goes beside, named after the .gltf.
+  if (!gltf.WriteGltfSceneToFile(&model, path, false, false, true, false))
+  {
+    error = "cannot write '" + path + "' and the files beside it";
+    return false;
+  }
+  tinygltf::Model written;
+  std::string problem;
+  std::string warning;
+  gltf.SetImageLoader(FindPicture, nullptr);
+  if (!gltf.LoadASCIIFromFile(&written, &problem, &warning, path) ||
+    written.buffers.size() != model.buffers.size() ||
+    written.buffers[0].data != model.buffers[0].data)
+  {
+    error = "the written '" + path + "' does not read back" +
+      (problem.empty() ? std::string() : ": " + problem);
+    return false;
+  }
+  const std::string skinPath = FolderOf(path) + "/" + SkinFileName(path);
+  std::ifstream picture(skinPath, std::ios::binary | std::ios::ate);
+  if (skin && (!picture || static_cast<std::size_t>(picture.tellg()) != skin->Png.size()))
+  {
+    error = "cannot write '" + skinPath + "'";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,52 @@
+/*=========================================================================
+
+  Program:   Fish animation programs
+  Module:    GltfFile.h
+
+=========================================================================*/
+/**
+ * A glTF model written by tinygltf: as a binary .glb, one file with the
+ * buffer (and with it the skin) inside, or as a .gltf, JSON with the buffer
+ * ("NAME.bin") and the skin ("NAME-skin.png") as files beside it. Every file
+ * written is read back before it counts as written: tinygltf itself does not
+ * check its writes.
+ */
+
+#ifndef GltfFile_h
+#define GltfFile_h
+
+#include <string>
+
+namespace tinygltf
+{
+class Model;
+}
+struct GltfSkin;
+
+class GltfFile
+{
+public:
+  /**
+   * The bytes of a .glb file of the model.
+   */
+  static std::string Glb(const tinygltf::Model& model);
+
+  /**
+   * Writes bytes to path; false with the reason.
+   */
+  static bool WriteBytes(const std::string& bytes, const std::string& path, std::string& error);
+
+  /**
+   * Writes the model as a .gltf at path, with its buffer and (skin, when
+   * given) the skin's picture beside it; false with the reason.
+   */
+  static bool WriteGltf(const tinygltf::Model& model, const GltfSkin* skin, const std::string& path,
+    std::string& error);
+
+  /**
+   * The name of the skin's picture beside a .gltf at path.
+   */
+  static std::string SkinFileName(const std::string& path);
+};
+
+#endif
