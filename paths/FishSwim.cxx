@@ -7,6 +7,7 @@
 #include "FishSwim.h"
 
 #include "CommandLine.h"
+#include "FishSize.h"
 #include "KeyFrameFile.h"
 
 #include <cstdio>
@@ -16,11 +17,14 @@
 namespace
 {
 constexpr const char* Usage =
-  "usage: pelagrin-swim KEYFRAMES.csv [--cycles N] [--no-path]\n"
+  "usage: pelagrin-swim KEYFRAMES.csv [--cycles N] [--no-path] [--fish-length L]\n"
   "  KEYFRAMES.csv  the path: a header line 'time,x,y,z' (the fish faces along the path)\n"
   "                 or 'time,x,y,z,angle,ax,ay,az' (its own rotations), one keyframe a row\n"
   "  --cycles N     animation cycles before the window is yours (1 to 1000, default 10)\n"
-  "  --no-path      leave out the path's tube and keyframe markers\n";
+  "  --no-path      leave out the path's tube and keyframe markers\n"
+  "  --fish-length L  draw the fish L long in the path's units, the tube and markers in\n"
+  "                 proportion (default: its own size, or in proportion to a path far\n"
+  "                 smaller or larger than the fish)\n";
 
 constexpr int MaxCycles = 1000;
 
@@ -33,6 +37,7 @@ struct SwimRequest
   std::string FileName;
   int Cycles = 10;
   bool ShowPath = true;
+  double FishLength = 0;
   bool Help = false;
 };
 
@@ -45,6 +50,7 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
   commandLine.AddFlag("-h,--help", request.Help);
   commandLine.AddFlag("--no-path", noPath);
   commandLine.AddWholeNumber("--cycles", MaxCycles, request.Cycles);
+  commandLine.AddPositiveNumber("--fish-length", request.FishLength);
   std::vector<std::string> files;
   if (!commandLine.Parse(argc, argv, files, error))
   {
@@ -62,12 +68,41 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
 } // namespace
 
 //------------------------------------------------------------------------------
-FishProgramConstants KeyFramePathConstants(const KeyFramePath& path, bool showPath)
+FishProgramConstants KeyFramePathConstants(
+  const KeyFramePath& path, bool showPath, const FishSize& fishSize)
 {
   FishProgramConstants constants = { path.KeyFrames.data(), static_cast<int>(path.KeyFrames.size()),
     640, 480, 1.0, showPath, FishProgramConstants::FramesPerPathSample };
   constants.FrameWholePath = true;
+  constants.FishLength = fishSize.Length;
   return constants;
+}
+
+//------------------------------------------------------------------------------
+bool ReadSwimPath(const std::string& fileName, double fishLength, KeyFramePath& path,
+  FishSize& size, std::string& error, std::string* text)
+{
+  size = FishSize();
+  std::string read;
+  if (!ReadKeyFrameFileText(fileName, read, error) ||
+    !ParseKeyFrameText(fileName, read, path, error))
+  {
+    return false;
+  }
+  if (text)
+  {
+    *text = read;
+  }
+  size = ChooseFishSize(path, fileName, fishLength);
+  for (const std::string& note : path.Notes)
+  {
+    std::fprintf(stderr, "%s\n", note.c_str());
+  }
+  if (!size.Note.empty())
+  {
+    std::fprintf(stderr, "%s\n", size.Note.c_str());
+  }
+  return true;
 }
 
 //------------------------------------------------------------------------------
@@ -87,17 +122,14 @@ int SwimFishPath(int argc, char* argv[])
   }
 
   KeyFramePath path;
-  if (!ReadKeyFrameFile(request.FileName, path, error))
+  FishSize size;
+  if (!ReadSwimPath(request.FileName, request.FishLength, path, size, error))
   {
     std::fprintf(stderr, "%s\n", error.c_str());
     return WrongCommand;
   }
-  for (const std::string& note : path.Notes)
-  {
-    std::fprintf(stderr, "%s\n", note.c_str());
-  }
 
   FishProgramRun run;
   run.Cycles = request.Cycles;
-  return RunFishProgram(KeyFramePathConstants(path, request.ShowPath), run);
+  return RunFishProgram(KeyFramePathConstants(path, request.ShowPath, size), run);
 }

@@ -8,7 +8,7 @@
  * pelagrin-swim: the fish swims a user's own path, read from a keyframe file
  * (KeyFrameFile.h describes the format).
  *
- *   pelagrin-swim KEYFRAMES.csv [--cycles N] [--no-path]
+ *   pelagrin-swim KEYFRAMES.csv [--cycles N] [--no-path] [--fish-length L]
  *
  * The scene is pelagrin-eight's (the picture, the flexing fish, the path as
  * a tube and the keyframes as small spheres, unless --no-path) in a 640 x
@@ -17,7 +17,9 @@
  * be swum twice), the clock starts at the first keyframe's time, and the
  * camera looks the programs' fixed way from where the whole path and the
  * fish fit in the window. After N cycles (1 to 1000, default 10) the window
- * is the user's until it is closed.
+ * is the user's until it is closed. The fish is drawn at its own size, or
+ * in proportion to a path far smaller or larger than it, or L long in the
+ * path's units (FishSize.h); the tube and markers follow its size.
  *
  * The reader's notes go to standard error. A wrong command line or a file
  * that cannot be used gives one line on standard error and status 2 before
@@ -28,14 +30,28 @@
 #define FishSwim_h
 
 #include "FishProgram.h"
+#include "FishSize.h"
+
+#include <string>
 
 struct KeyFramePath;
 
 /**
  * The settings that swim a path read from a keyframe file, with or without
- * the path drawn. They point into path, which must outlive them.
+ * the path drawn, the fish at the size chosen for it. They point into
+ * path, which must outlive them.
  */
-FishProgramConstants KeyFramePathConstants(const KeyFramePath& path, bool showPath);
+FishProgramConstants KeyFramePathConstants(
+  const KeyFramePath& path, bool showPath, const FishSize& fishSize);
+
+/**
+ * Reads a keyframe file and chooses the fish's size on its path
+ * (fishLength > 0: the user's own); the reader's notes and the size's go to
+ * standard error. False, with the reader's line in error, for a file that
+ * cannot be used. The file's text goes to text, when asked for.
+ */
+bool ReadSwimPath(const std::string& fileName, double fishLength, KeyFramePath& path,
+  FishSize& size, std::string& error, std::string* text = nullptr);
 
 /**
  * The whole command: arguments as main receives them, and the exit status

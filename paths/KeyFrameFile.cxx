@@ -477,6 +477,7 @@ bool ParseKeyFrameText(
     for (const Row& row : rows)
     {
       path.KeyFrames.push_back(row.KeyFrame);
+      path.Lines.push_back(row.Line);
     }
     return true;
   }
@@ -489,9 +490,9 @@ bool ParseKeyFrameText(
 }
 
 //------------------------------------------------------------------------------
-bool ReadKeyFrameFile(const std::string& fileName, KeyFramePath& path, std::string& error)
+bool ReadKeyFrameFileText(const std::string& fileName, std::string& text, std::string& error)
 {
-  path = KeyFramePath();
+  text.clear();
   struct stat status;
   if (stat(fileName.c_str(), &status) != 0)
   {
@@ -516,15 +517,25 @@ bool ReadKeyFrameFile(const std::string& fileName, KeyFramePath& path, std::stri
   }
   // Reads one byte past the bound, so that a file that grew (or a device
   // that never ends) is refused without being read whole.
-  std::string text(KeyFrameFileMaxBytes + 1, '\0');
+  text.assign(KeyFrameFileMaxBytes + 1, '\0');
   const std::size_t size = std::fread(&text[0], 1, text.size(), file);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed)
   {
+    text.clear();
     error = fileName + ": cannot be read";
     return false;
   }
   text.resize(size);
-  return ParseKeyFrameText(fileName, text, path, error);
+  return true;
+}
+
+//------------------------------------------------------------------------------
+bool ReadKeyFrameFile(const std::string& fileName, KeyFramePath& path, std::string& error)
+{
+  path = KeyFramePath();
+  std::string text;
+  return ReadKeyFrameFileText(fileName, text, error) &&
+    ParseKeyFrameText(fileName, text, path, error);
 }

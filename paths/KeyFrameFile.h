@@ -57,6 +57,9 @@ struct KeyFramePath
 {
   // In time order, as the trajectory is to get them (doubled when swum twice).
   std::vector<FishKeyFrame> KeyFrames;
+  // The file's line of each keyframe, beside KeyFrames (a doubled
+  // keyframe has the line of the row it repeats).
+  std::vector<int> Lines;
   bool PositionsOnly = false;
   // Positions only, the heading turning an odd number of times around.
   bool SwumTwice = false;
@@ -74,6 +77,12 @@ struct KeyFramePath
  * the bound is refused without being read whole.
  */
 bool ReadKeyFrameFile(const std::string& fileName, KeyFramePath& path, std::string& error);
+
+/**
+ * The file's text as ReadKeyFrameFile reads it, with its errors; the size
+ * bound is checked when the text is parsed.
+ */
+bool ReadKeyFrameFileText(const std::string& fileName, std::string& text, std::string& error);
 
 /**
  * The same on text already in memory; fileName only names it in messages.

@@ -42,14 +42,16 @@ void ShowFrame(Scene& scene, int i, float t, bool render)
   scene.Trajectory->Evaluate(t, x, y, z, angle, ax, ay, az);
   scene.Fish.GetShapeTransform()->SetAmplitude(AmplitudeOfFrame(i));
 
-  // Pre-multiplied: a model point is turned 180 degrees about y, then 90
-  // degrees about x (model +y up, model -x forward), then by the pose, and
-  // last moved to the pose position.
+  // Pre-multiplied: a model point is scaled to the fish's length (when it
+  // is drawn at another size), turned 180 degrees about y, then 90 degrees
+  // about x (model +y up, model -x forward), then by the pose, and last
+  // moved to the pose position.
   vtkTransform* pose = scene.Fish.GetPoseTransform();
   pose->Identity();
   pose->Translate(x, y, z);
   pose->RotateWXYZ(angle * fishscene::DegreesPerRadian, ax, ay, az);
   fishscene::AppendModelTurns(pose);
+  ScaleFish(pose, scene.FishScale);
 
   if (render)
   {

@@ -41,6 +41,10 @@ namespace
 {
 constexpr const char* BackgroundFileName = "underwater.bmp";
 
+// The path's tube and keyframe markers beside a fish of its own size.
+constexpr double MarkerRadius = 0.04;
+constexpr double TubeRadius = 0.02;
+
 // VTK draws layer 0 first and higher layers on top of it: the picture goes
 // on the deepest layer, the fish and the path above it.
 constexpr int BackgroundLayer = 0;
@@ -112,7 +116,7 @@ void BuildKeyFrameMarkers(Scene& scene)
 
   scene.KeyFramePolyData->SetPoints(scene.KeyFramePoints);
 
-  scene.MarkerSphere->SetRadius(0.04);
+  scene.MarkerSphere->SetRadius(MarkerRadius);
   scene.MarkerSphere->SetPhiResolution(10);
   scene.MarkerSphere->SetThetaResolution(10);
 
@@ -141,7 +145,7 @@ void BuildPathTube(Scene& scene)
 
   scene.Tube->SetNumberOfSides(8);
   scene.Tube->SetInputData(scene.PathPolyData);
-  scene.Tube->SetRadius(0.02);
+  scene.Tube->SetRadius(TubeRadius);
 
   scene.TubeMapper->SetInputConnection(scene.Tube->GetOutputPort());
 
@@ -213,6 +217,21 @@ void SamplePath(Scene& scene)
     t += scene.TimeStep;
   }
   scene.PathPolyData->Modified();
+}
+
+//------------------------------------------------------------------------------
+// A fish of its own size leaves the scene as it is; a mesh without length
+// cannot be brought to any.
+void SizeFish(Scene& scene, const FishProgramConstants& constants)
+{
+  const double ownLength = scene.Fish.GetLength();
+  if (!(constants.FishLength > 0) || !(ownLength > 0))
+  {
+    return;
+  }
+  scene.FishScale = constants.FishLength / ownLength;
+  scene.MarkerSphere->SetRadius(MarkerRadius * scene.FishScale);
+  scene.Tube->SetRadius(TubeRadius * scene.FishScale);
 }
 
 } // namespace fishprogram

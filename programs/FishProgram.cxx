@@ -70,7 +70,8 @@ void Interact(Scene& scene)
 FishSceneParts PartsOf(Scene& scene, const FishProgramConstants& constants)
 {
   return { &scene.Fish, scene.Window, scene.SceneRenderer, scene.BackgroundRenderer,
-    scene.BackgroundActor, scene.TubeActor, scene.MarkerActor, constants.ShowPath };
+    scene.BackgroundActor, scene.TubeActor, scene.MarkerActor, constants.ShowPath,
+    scene.FishScale };
 }
 
 //------------------------------------------------------------------------------
@@ -125,6 +126,7 @@ int RunFishProgram(const FishProgramConstants& constants, const FishProgramRun& 
   {
     return 1;
   }
+  SizeFish(scene, constants);
   scene.Fish.AddActorsTo(scene.SceneRenderer);
   ShowPath(scene, constants);
   scene.Window->Render();

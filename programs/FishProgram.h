@@ -49,6 +49,11 @@ struct FishProgramConstants
   // and place); CameraZoom is then not used. Otherwise the camera takes its
   // fixed place, zoomed by CameraZoom.
   bool FrameWholePath = false;
+  // The fish's length in the path's units, with the path's tube and
+  // markers in proportion, for a path of any size; 0 draws them at their
+  // own size. The program turns it into a scale of the pose once it has
+  // read the fish's mesh, so every frame costs what it did.
+  double FishLength = 0;
 };
 
 /**
@@ -68,6 +73,9 @@ struct FishSceneParts
   vtkActor* Tube;
   vtkActor* Markers;
   bool PathShown;
+  // How many times its own size the fish is drawn (FishLength): a factor of
+  // its pose's matrix besides the rotation.
+  double FishScale;
 };
 
 /**

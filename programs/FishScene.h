@@ -42,6 +42,7 @@ class vtkRenderWindowInteractor;
 class vtkRenderer;
 class vtkSphereSource;
 class vtkTrajectory;
+class vtkTransform;
 class vtkTubeFilter;
 
 namespace fishprogram
@@ -84,6 +85,9 @@ struct Scene
 
   int SampleCount = 0;
   float TimeStep = 0.0f;
+  // How many times its own size the fish, the tube and the markers are
+  // drawn.
+  double FishScale = 1.0;
 };
 
 // The path and the window (FishPathScene.cxx), in this order.
@@ -93,11 +97,19 @@ void BuildPathTube(Scene& scene);
 void BuildBackground(Scene& scene);
 void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run);
 void SamplePath(Scene& scene);
+// Once the fish is built: the fish, the tube and the markers at the
+// length the constants ask for.
+void SizeFish(Scene& scene, const FishProgramConstants& constants);
 
 // The view (FishView.cxx), once the fish's actors are in the scene.
 void ShowPath(Scene& scene, const FishProgramConstants& constants);
 void PlaceSceneCamera(Scene& scene, const FishProgramConstants& constants);
 void PlaceFishAtStart(Scene& scene);
+
+// Scales the fish in its pose, when it is drawn at another than its own
+// size (FishView.cxx): one more factor of the pose's matrix, no more work
+// per frame.
+void ScaleFish(vtkTransform* pose, double scale);
 
 // The animation (FishAnimation.cxx).
 void Animate(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run);

@@ -85,7 +85,7 @@ void FrameWholePath(Scene& scene, const FishProgramConstants& constants)
   const double middle[3] = { 0.5 * (low[0] + high[0]), 0.5 * (low[1] + high[1]),
     0.5 * (low[2] + high[2]) };
 
-  const double radius = scene.Fish.GetLength();
+  const double radius = scene.Fish.GetLength() * scene.FishScale;
   const double tanVertical = std::tan(vtkMath::RadiansFromDegrees(0.5 * camera->GetViewAngle()));
   const double tanHorizontal =
     tanVertical * constants.WindowWidth / static_cast<double>(constants.WindowHeight);
@@ -153,6 +153,17 @@ void PlaceSceneCamera(Scene& scene, const FishProgramConstants& constants)
 }
 
 //------------------------------------------------------------------------------
+// At its own size the pose stays exactly as the programs have always built
+// it.
+void ScaleFish(vtkTransform* pose, double scale)
+{
+  if (scale != 1.0)
+  {
+    pose->Scale(scale, scale, scale);
+  }
+}
+
+//------------------------------------------------------------------------------
 // The pose of the trajectory at its first keyframe's time, where the clock
 // starts, without the fixed model turns that every animation frame adds.
 void PlaceFishAtStart(Scene& scene)
@@ -161,6 +172,7 @@ void PlaceFishAtStart(Scene& scene)
   scene.Trajectory->Evaluate(scene.Trajectory->GetKeyFrameTime(0), x, y, z, angle, ax, ay, az);
   scene.Fish.GetPoseTransform()->Translate(x, y, z);
   scene.Fish.GetPoseTransform()->RotateWXYZ(angle * fishscene::DegreesPerRadian, ax, ay, az);
+  ScaleFish(scene.Fish.GetPoseTransform(), scene.FishScale);
 }
 
 } // namespace fishprogram

@@ -197,11 +197,15 @@ tinygltf::Primitive GltfAnimation::MakePrimitive(
 
 //------------------------------------------------------------------------------
 void GltfAnimation::SetFish(const GltfSurface& body, const GltfSurface& coloured,
-  const GltfSkin* skin, const double bodyColour[3], const double modelTurns[4])
+  const GltfSkin* skin, const double bodyColour[3], const double modelTurns[4], double scale)
 {
   this->Pose = this->AddNode("fish pose", this->Root);
   this->Fish = this->AddNode("fish", this->Pose);
   this->Model.nodes[this->Fish].rotation = XYZW(modelTurns);
+  if (scale != 1)
+  {
+    this->Model.nodes[this->Fish].scale = { scale, scale, scale };
+  }
 
   tinygltf::Mesh mesh;
   mesh.name = "fish";

@@ -96,10 +96,10 @@ public:
    * The fish in its own frame: its body (textured with skin, when given,
    * otherwise in bodyColour) and its coloured parts (vertex colours); either
    * may be empty. modelTurns (w, x, y, z) stands the model up in the pose's
-   * frame.
+   * frame; scale sizes it there (1: its own size).
    */
   void SetFish(const GltfSurface& body, const GltfSurface& coloured, const GltfSkin* skin,
-    const double bodyColour[3], const double modelTurns[4]);
+    const double bodyColour[3], const double modelTurns[4], double scale = 1);
 
   /**
    * A mesh that does not move, in one colour; roughness from 0 (a mirror)

@@ -8,9 +8,9 @@
 
 #include "CommandLine.h"
 #include "FishProgramTable.h"
+#include "FishSize.h"
 #include "FishSwim.h"
 
-#include <cstdio>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +110,7 @@ std::string RecorderUsage()
 {
   return "usage: pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]\n"
          "       pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--no-path]\n"
+         "                       [--fish-length L]\n"
          "       pelagrin-record --programs\n"
          "  PROGRAM  " +
     ProgramNames(" or ") +
@@ -122,6 +123,7 @@ std::string RecorderUsage()
     "  --cycles N  animation cycles to record (default 1)\n"
     "  --fps N     frames per second of the video, or of the animation's keys (default 60)\n"
     "  --no-path   for a keyframe file: leave out the path's tube and keyframe markers\n"
+    "  --fish-length L  for a keyframe file: the fish L long in the path's units\n"
     "  --programs  list the programs, one a line, each with its frames per cycle\n";
 }
 
@@ -133,6 +135,7 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
   commandLine.AddWholeNumber("--cycles", MaxCycles, request.Cycles);
   commandLine.AddWholeNumber("--fps", MaxFps, request.Fps);
   commandLine.AddFlag("--no-path", noPath);
+  commandLine.AddPositiveNumber("--fish-length", request.FishLength);
   std::vector<std::string> positional;
   if (!commandLine.Parse(argc, argv, positional, error))
   {
@@ -160,21 +163,24 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
       "' shows its path or not by itself";
     return false;
   }
+  if (request.Constants && request.FishLength > 0)
+  {
+    error = "--fish-length is for a keyframe file; '" + request.ProgramName +
+      "' draws its fish at its own size";
+    return false;
+  }
   return ChooseFormat(request.Output, request.Format, error) && CheckFolder(request.Output, error);
 }
 
 //------------------------------------------------------------------------------
 bool ReadRequestedPath(RecordingRequest& request, std::string& error)
 {
-  if (!ReadKeyFrameFile(request.ProgramName, request.Path, error))
+  FishSize size;
+  if (!ReadSwimPath(request.ProgramName, request.FishLength, request.Path, size, error))
   {
     return false;
   }
-  for (const std::string& note : request.Path.Notes)
-  {
-    std::fprintf(stderr, "%s\n", note.c_str());
-  }
-  request.SwimConstants = KeyFramePathConstants(request.Path, request.ShowPath);
+  request.SwimConstants = KeyFramePathConstants(request.Path, request.ShowPath, size);
   request.Constants = &request.SwimConstants;
   return true;
 }

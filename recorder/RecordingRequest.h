@@ -9,6 +9,7 @@
  *
  *   pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]
  *   pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--no-path]
+ *                   [--fish-length L]
  *
  * PROGRAM is one of the five programs of the settings table. A first
  * argument that is no program's name and ends in .csv is a keyframe file:
@@ -56,6 +57,9 @@ struct RecordingRequest
   // Constants points at SwimConstants once the file has been read.
   bool FromKeyFrameFile = false;
   bool ShowPath = true;
+  // The fish's length asked for on a keyframe file's path; 0 lets the
+  // path choose.
+  double FishLength = 0;
   KeyFramePath Path;
   FishProgramConstants SwimConstants = {};
   std::string Output;

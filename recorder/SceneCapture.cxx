@@ -365,6 +365,7 @@ void SceneCapture::TakeScene(const FishSceneParts& parts)
 {
   this->Pose = parts.Fish->GetPoseTransform();
   this->Bend = parts.Fish->GetShapeTransform();
+  this->FishScale = parts.FishScale;
   this->TakeSkin(parts);
   this->TakeFish(parts);
   if (parts.PathShown)
@@ -443,7 +444,7 @@ void SceneCapture::TakeFish(const FishSceneParts& parts)
   vtkMath::Matrix3x3ToQuaternion(turns, turnsQuaternion);
   this->Animation.SetFish(BodySurface(body, this->HasSkin()),
     ColouredSurface(coloured, fish.GetColouredActor()->GetMapper(), plain),
-    this->HasSkin() ? &this->Skin : nullptr, bodyColour, turnsQuaternion);
+    this->HasSkin() ? &this->Skin : nullptr, bodyColour, turnsQuaternion, this->FishScale);
 }
 
 //------------------------------------------------------------------------------
@@ -516,7 +517,8 @@ void SceneCapture::TakePicture(const FishSceneParts& parts)
 
 //------------------------------------------------------------------------------
 // The pose as the program set it: its matrix is the translation, the pose's
-// rotation and the fixed model turns; the turns are taken off the rotation.
+// rotation, the fixed model turns and the fish's scale; the turns and the
+// scale are taken off the rotation (the fish's node keeps the scale).
 bool SceneCapture::TakeFrame(int frame, int frames)
 {
   if (this->Interruption || !this->Pose)
@@ -529,7 +531,7 @@ bool SceneCapture::TakeFrame(int frame, int frames)
   {
     for (int j = 0; j < 3; ++j)
     {
-      turned[i][j] = matrix->GetElement(i, j);
+      turned[i][j] = matrix->GetElement(i, j) / this->FishScale;
     }
   }
   double rotation[3][3];

@@ -80,6 +80,8 @@ private:
   // The program's pose and bend, read at every frame.
   vtkTransform* Pose = nullptr;
   vtkShapeTransform* Bend = nullptr;
+  // The fish's size against its own, a factor of the pose's matrix.
+  double FishScale = 1;
   struct Key
   {
     double Position[3];

@@ -24,7 +24,7 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-RUN_PACKAGES=(cmake make g++ libvtk9-dev libx11-dev libcli11-dev python3-vtk9 python3-dev
+RUN_PACKAGES=(cmake make g++ libvtk9-dev libx11-dev libcli11-dev nlohmann-json3-dev python3-vtk9 python3-dev
   libgtest-dev libbenchmark-dev libeigen3-dev xvfb x11-utils xdotool imagemagick ffmpeg
   libtinygltf-dev)
 # Chromium draws the exported web page in the tests.

@@ -141,6 +141,8 @@ TEST(KeyFrameFilePositionsOnly, SquareTurningOnceIsSwumTwice)
     EXPECT_EQ(path.KeyFrames[i + 4].X, path.KeyFrames[i].X);
     EXPECT_EQ(path.KeyFrames[i + 4].Y, path.KeyFrames[i].Y);
   }
+  // Each keyframe keeps its row's line, the copy too.
+  EXPECT_EQ(path.Lines, (std::vector<int>{ 2, 3, 4, 5, 2, 3, 4, 5 }));
 }
 
 TEST(KeyFrameFilePositionsOnly, SquareTurnsTheShortWayThroughoutItsCycle)
@@ -252,6 +254,8 @@ TEST(KeyFrameFileFull, AnglesAsGivenSortedWithTheLongWayPairNamed)
   EXPECT_FALSE(path.SwumTwice);
   EXPECT_EQ(path.FileKeyFrames, 5);
   ASSERT_EQ(path.KeyFrames.size(), 5u);
+  // Sorted by time, each with the line it came from.
+  EXPECT_EQ(path.Lines, (std::vector<int>{ 5, 8, 4, 6, 9 }));
   const float angles[] = { 0.0f, 3.5f, 3.0f, 0.5f, 0.25f };
   for (int i = 0; i < 5; ++i)
   {

@@ -1,18 +1,50 @@
 // The program test of pelagrin-swim: its entry source, main renamed
-// SwimEntry, runs on the test's keyframe file as a user would start it.
+// SwimEntry, runs on a keyframe file as a user would start it: the test's
+// own file (PELAGRIN_SWIM_PATH), or, for its variants on a path far
+// smaller or larger than the fish, a file written from the variant's table.
 #include "ProgramExpectations.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 
 int SwimEntry(int argc, char* argv[]);
 
+namespace
+{
+// The expected table as a keyframe file with its own angles, every number
+// written to read back as the same float.
+std::string WriteTableFile(const ProgramExpectation& e)
+{
+  const std::string name = "swim-" + std::to_string(getpid()) + ".csv";
+  FILE* file = std::fopen(name.c_str(), "w");
+  std::fprintf(file, "time,x,y,z,angle,ax,ay,az\n");
+  for (int i = 0; i < e.NumberOfKeys; ++i)
+  {
+    const KeyFrameRow& k = e.Keys[i];
+    std::fprintf(file, "%.9g,%.9g,%.9g,%.9g,%.9g,0,0,1\n", k.Time, k.X, k.Y, k.Z, k.Angle);
+  }
+  std::fclose(file);
+  return name;
+}
+} // namespace
+
 const char* ProgramUnderTest()
 {
-  return "pelagrin-swim";
+  return PELAGRIN_SWIM_VARIANT;
 }
 
 int ProgramMain()
 {
+  const ProgramExpectation& e = ThisProgram();
+  const bool ownFile = e.PathScale == 1;
+  std::string path = ownFile ? PELAGRIN_SWIM_PATH : WriteTableFile(e);
   char program[] = "pelagrin-swim";
-  char path[] = PELAGRIN_SWIM_PATH;
-  char* argv[] = { program, path, nullptr };
-  return SwimEntry(2, argv);
+  char* argv[] = { program, &path[0], nullptr };
+  const int status = SwimEntry(2, argv);
+  if (!ownFile)
+  {
+    std::remove(path.c_str());
+  }
+  return status;
 }

@@ -55,7 +55,7 @@ wrong field count|$scratch/fields.csv:4: 3 fields where the header has 4|"$scrat
 EOF_CASES
 
 echo "== a usable file without a display: status 1, one line that says what to do"
-printf 'time,x,y,z,angle,ax,ay,az\n0,0,0,0,0,0,0,1\n1,1,0,0,0,0,0,1\n' >"$scratch/still.csv"
+printf 'time,x,y,z,angle,ax,ay,az\n0,0,0,0,0,0,0,1\n1,4,0,0,0,0,0,1\n' >"$scratch/still.csv"
 swim "$scratch/still.csv"
 [ "$status" -eq 1 ] || fail "no display: status $status, not 1"
 [ "$(wc -l <"$scratch/stderr")" -eq 1 ] &&

@@ -40,10 +40,11 @@ void RotationMatrix(double degrees, double ax, double ay, double az, vtkMatrix4x
 }
 
 // The pose the fish should have at time t: translation to the trajectory's
-// position, its rotation, and (for animation frames) the fixed model turns
-// that bring model +y up and model -x forward.
+// position, its rotation, (for animation frames) the fixed model turns
+// that bring model +y up and model -x forward, and the fish's scale.
 void ExpectedPose(vtkTrajectory* trajectory, float t, bool modelTurns, double out[16])
 {
+  const double scale = FishScale(ThisProgram());
   float x, y, z, angle, ax, ay, az;
   trajectory->Evaluate(t, x, y, z, angle, ax, ay, az);
   vtkNew<vtkMatrix4x4> pose, turn;
@@ -55,6 +56,13 @@ void ExpectedPose(vtkTrajectory* trajectory, float t, bool modelTurns, double ou
     RotationMatrix(180, 0, 1, 0, aboutY);
     vtkMatrix4x4::Multiply4x4(aboutX, aboutY, turn);
     vtkMatrix4x4::Multiply4x4(pose, turn, pose);
+  }
+  for (int i = 0; i < 3; ++i)
+  {
+    for (int j = 0; j < 3; ++j)
+    {
+      pose->SetElement(i, j, pose->GetElement(i, j) * scale);
+    }
   }
   pose->SetElement(0, 3, x);
   pose->SetElement(1, 3, y);
@@ -151,7 +159,9 @@ TEST(Animation, FishFollowsTheTrajectory)
     ExpectedPose(trajectory, t, true, expected);
     for (int m = 0; m < 16; ++m)
     {
-      ASSERT_NEAR(frames[lastCycle + i].Pose[m], expected[m], 1e-5) << "frame " << i << " m" << m;
+      ASSERT_NEAR(
+        frames[lastCycle + i].Pose[m], expected[m], 1e-5 * std::max(1.0, std::fabs(expected[m])))
+        << "frame " << i << " m" << m;
     }
   }
   trajectory->Delete();
@@ -164,6 +174,7 @@ TEST(Animation, FishPipelineRunsOnEveryFrame)
   const ProgramExpectation& e = ThisProgram();
   const std::vector<FrameRecord> frames = AnimationFrames();
   ASSERT_EQ(frames.size(), size_t(AnimationCycles) * e.FramesPerCycle);
+  const double scale = FishScale(e);
   // The tail's displacement at the largest amplitude, 10/11, of frame 10.
   const FrameRecord& widest = frames[10];
   double full[3];
@@ -184,7 +195,9 @@ TEST(Animation, FishPipelineRunsOnEveryFrame)
     vtkMatrix4x4::MultiplyPoint(f.Pose, bent, posed);
     for (int c = 0; c < 3; ++c)
     {
-      ASSERT_NEAR(f.TailPosed[c], posed[c], 1e-4) << "frame " << k;
+      // Against the fish's size, and the single precision of its points.
+      ASSERT_NEAR(f.TailPosed[c], posed[c], 1e-4 * scale + 1e-6 * std::fabs(posed[c]))
+        << "frame " << k;
     }
   }
 }
@@ -205,7 +218,9 @@ TEST(Animation, FirstPictureShowsTheStartPoseWithoutModelTurns)
   ExpectedPose(trajectory, StartTime(e), false, expected);
   for (int m = 0; m < 16; ++m)
   {
-    EXPECT_NEAR(renders[first - 1].Pose[m], expected[m], 1e-5) << "m" << m;
+    EXPECT_NEAR(
+      renders[first - 1].Pose[m], expected[m], 1e-5 * std::max(1.0, std::fabs(expected[m])))
+      << "m" << m;
   }
   EXPECT_EQ(renders[first - 1].Amplitude, 0.0f);
   trajectory->Delete();

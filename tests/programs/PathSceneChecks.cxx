@@ -96,8 +96,8 @@ void CheckPathSamples(vtkPolyData* path)
   // time unit past the last keyframe, back near the first keyframe.
   double last[3];
   path->GetPoint(sampleCount - 1, last);
-  EXPECT_NEAR(last[0], e.Keys[0].X, 1e-3);
-  EXPECT_NEAR(last[1], e.Keys[0].Y, 1e-3);
+  EXPECT_NEAR(last[0], e.Keys[0].X, 1e-3 * e.PathScale);
+  EXPECT_NEAR(last[1], e.Keys[0].Y, 1e-3 * e.PathScale);
   trajectory->Delete();
 
   vtkCellArray* lines = path->GetLines();
@@ -127,14 +127,15 @@ void CheckMarkers(vtkGlyph3D* glyphs)
     EXPECT_EQ(static_cast<float>(marker[0]), x);
     EXPECT_EQ(static_cast<float>(marker[1]), y);
     EXPECT_EQ(static_cast<float>(marker[2]), z);
-    EXPECT_NEAR(x, e.Keys[i].X, 1e-6);
-    EXPECT_NEAR(y, e.Keys[i].Y, 1e-6);
+    EXPECT_NEAR(x, e.Keys[i].X, 1e-6 * e.PathScale);
+    EXPECT_NEAR(y, e.Keys[i].Y, 1e-6 * e.PathScale);
   }
   trajectory->Delete();
 
   auto* sphere = vtkSphereSource::SafeDownCast(glyphs->GetInputAlgorithm(1, 0));
   ASSERT_NE(sphere, nullptr);
-  EXPECT_DOUBLE_EQ(sphere->GetRadius(), 0.04);
+  // In proportion to the fish.
+  EXPECT_NEAR(sphere->GetRadius(), 0.04 * FishScale(e), 1e-6 * FishScale(e));
   EXPECT_EQ(sphere->GetPhiResolution(), 10);
   EXPECT_EQ(sphere->GetThetaResolution(), 10);
 }
@@ -252,7 +253,7 @@ TEST(PathScene, SceneAsTheProgramHandsItToTheUser)
   ASSERT_NE(tube, nullptr);
   ASSERT_NE(glyphs, nullptr);
   EXPECT_EQ(tube->GetNumberOfSides(), 8);
-  EXPECT_DOUBLE_EQ(tube->GetRadius(), 0.02);
+  EXPECT_NEAR(tube->GetRadius(), 0.02 * FishScale(ThisProgram()), 1e-6 * FishScale(ThisProgram()));
   ExpectShading(tubeActor, { 1.0, 1.0, 0.7 });
   ExpectShading(markerActor, { 1.0, 0.6, 0.6 });
 

@@ -3,7 +3,8 @@
 # The real pelagrin-record, run in the current directory (the run
 # directory) on a virtual display of its own: one clip of each format,
 # decoded with ffprobe; the H.264 clip against the PNG frames; the cycles
-# and the frame rate; a keyframe file's path; then a table of wrong commands
+# and the frame rate; a keyframe file's path, and the same path at a
+# thousandth and a thousand times its size drawn alike; then a table of wrong commands
 # and failures, each with its status, its message, and no file left under
 # the output's name.
 set -u
@@ -88,6 +89,52 @@ record "$ROOT/examples/paths/zigzag.csv" "$out/zigzag.mp4"
 decoded=$(probe "$out/zigzag.mp4" nb_read_frames,width,height)
 [ "$decoded" = "640,480,640" ] || fail "zigzag.csv decodes to '$decoded', not 640 frames of 640 x 480"
 rm -f "$out"/*
+# The same path at a thousandth and a thousand times its size, the fish
+# and the path's tube and markers in proportion: the same frames, up to
+# rounding.
+scaled_path() {
+  printf 'time,x,y,z,angle,ax,ay,az\n'
+  awk -v s="$1" 'BEGIN { split("0 0 0 0|1 3 1 0.5|2 1 3 0", rows, "|")
+    for (i = 1; i <= 3; ++i) { split(rows[i], k, " ")
+      printf "%d,%.9g,%.9g,%.9g,%.2f,0,0,1\n", k[1], k[2] * s, k[3] * s, k[4] * s, i - 1 } }'
+}
+for scale in 1 0.001 1000; do
+  scaled_path "$scale" >"$scratch/scaled-$scale.csv"
+  mkdir -p "$scratch/frames-$scale"
+  record "$scratch/scaled-$scale.csv" "$scratch/frames-$scale/f%03d.png" \
+    --fish-length "$(awk -v s="$scale" 'BEGIN { print 1.5 * s }')"
+  [ "$status" -eq 0 ] || fail "scaled by $scale: status $status: $(cat "$scratch/stderr")"
+  grep -q "the fish is drawn $(awk -v s="$scale" 'BEGIN { print 1.5 * s }') units long" \
+    "$scratch/stderr" || fail "scaled by $scale: no note of the fish's length"
+done
+for scale in 0.001 1000; do
+  for frame in 000 040 100; do
+    psnr=$(compare -metric PSNR "$scratch/frames-1/f$frame.png" \
+      "$scratch/frames-$scale/f$frame.png" null: 2>&1)
+    awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p + 0 >= 40) }' ||
+      fail "scaled by $scale, frame $frame is $psnr dB from the path at its own size"
+  done
+done
+# Exported, the fish's node carries its scale, a thousand times larger on
+# the path a thousand times larger; its turns are the same.
+for scale in 1 1000; do
+  record "$scratch/scaled-$scale.csv" "$scratch/scaled-$scale.glb" \
+    --fish-length "$(awk -v s="$scale" 'BEGIN { print 1.5 * s }')"
+  [ "$status" -eq 0 ] || fail "exported, scaled by $scale: status $status: $(cat "$scratch/stderr")"
+done
+/usr/bin/python3 - "$scratch/scaled-1.glb" "$scratch/scaled-1000.glb" <<'EOF_PY' ||
+import json, struct, sys
+def fish(name):
+    data = open(name, "rb").read()
+    length = struct.unpack_from("<I", data, 12)[0]
+    nodes = json.loads(data[20:20 + length])["nodes"]
+    return next(n for n in nodes if n.get("name") == "fish")
+own, large = fish(sys.argv[1]), fish(sys.argv[2])
+assert abs(own["scale"][0] - 1.5 / 1.495) < 0.01, own
+assert all(abs(l / o - 1000) < 1e-6 for o, l in zip(own["scale"], large["scale"])), (own, large)
+assert own["rotation"] == large["rotation"]
+EOF_PY
+  fail "the exported fish's scale"
 # A file the reader refuses: its line as it is, before anything is drawn.
 printf 'time,x,y,z\n0,0,0,0\n1,abc,0,0\n' >"$scratch/bad.csv"
 record "$scratch/bad.csv" "$out/bad.mp4"
@@ -117,6 +164,8 @@ cycles not a number|--cycles needs a whole number from 1 to 1000, not 'two'|moor
 frame rate not a number|--fps needs a whole number|moorwhisk "$out/a.mp4" --fps 2.5
 no output|takes a program (or a keyframe file) and an output|moorwhisk
 no path for a program|--no-path is for a keyframe file|pelagrin-eight "$out/a.mp4" --no-path
+fish length for a program|--fish-length is for a keyframe file|pelagrin-eight "$out/a.mp4" --fish-length 2
+fish length not a number|--fish-length needs a positive number, not 'big'|"$ROOT/examples/paths/zigzag.csv" "$out/a.mp4" --fish-length big
 neither program nor keyframe file|or a keyframe file ending .csv|path.txt "$out/a.mp4"
 unknown option|unknown option '--size'|moorwhisk "$out/a.mp4" --size 2
 EOF
