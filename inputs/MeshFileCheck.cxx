@@ -288,6 +288,13 @@ private:
   // Passes over count values of the type.
   bool SkipValues(long long count, const DataType& type, const std::string& what)
   {
+    // VTK's reader takes the newline before binary values only when there
+    // are values to read, so after an empty binary array it reads the rest
+    // of that line as its next keywords, where this scan would not.
+    if (this->Binary && count == 0)
+    {
+      return this->Fail(what + " are an empty binary array");
+    }
     if (!this->StartValues())
     {
       return false;

@@ -204,7 +204,7 @@ std::vector<MeshCase> Cases()
       Header51 + Triangle + "METADATA\nINFORMATION 2\nNAME A LOCATION vtkDataArray\nDATA 1\n" +
         "POINTS 1000000000 float\n",
       "a key without NAME and LOCATION: POINTS 1000000000 float" },
-    { "binary values announced on the last line", BinaryFile().Text("POINTS 0 float").Bytes,
+    { "binary values announced on the last line", BinaryFile().Text("POINTS 3 float").Bytes,
       "the file ends before its values" },
     { "binary values cut short",
       BinaryFile().Text("POINTS 3 float\n").Values<float>({ 0, 0, 0, 1 }).Bytes,
@@ -250,6 +250,15 @@ std::vector<MeshCase> Cases()
       "one of its lines has only 1 of the 2 points" },
     { "a negative point id", Header42 + Triangle + "POLYGONS 1 4\n3 0 -1 2\n" + CellScalar,
       "refers to point -1" },
+    // VTK's reader reads on after an empty binary array where its newline
+    // would be: here into a keyword that reads as FIELD.
+    { "an empty binary array followed by a keyword on its line",
+      BinaryFile()
+        .Text("POINTS 3 float\n")
+        .Values<float>({ 0, 0, 0, 1, 0, 0, 0, 1, 0 })
+        .Text("POINTS 0 float\tfield\x13\x13\x03\x10\n")
+        .Bytes,
+      "its 0 points are an empty binary array" },
     // Entries beyond what a double holds exactly, and beyond a cast from it.
     { "the largest 64-bit point id", BinaryTriangleCells({ 0, 3 }, { 0, 1, INT64_MAX }),
       "refers to point 9223372036854775807, past the last of its 3 points" },
