@@ -244,13 +244,21 @@ bool PathEditor::OnExit(vtkObject*, unsigned long, void*)
 }
 
 //------------------------------------------------------------------------------
+// During a drag the keyframe, its selection and the status line follow
+// the cursor every frame; the path in the scene follows as often as the
+// pace allows, and at once when the button is released.
 void PathEditor::BeforeFrame()
 {
+  const auto now = RebuildPace::Clock::now();
+  this->Pace.StartFrame(now);
   if (this->Dragging.Pending)
   {
     this->ApplyDrag();
   }
-  this->ShowDocument();
+  if ((!this->Dragging.Active || this->Pace.IsDue(now)) && this->ShowDocument())
+  {
+    this->Pace.Rebuilding(now);
+  }
   if (this->AnalysisBehind && !this->Dragging.Active)
   {
     this->AnalysePath(false);
@@ -265,18 +273,19 @@ void PathEditor::BeforeFrame()
 
 //------------------------------------------------------------------------------
 // The scene takes the document's path as it is now, and the report's
-// warnings follow it.
-void PathEditor::ShowDocument()
+// warnings follow it. False when it has it already.
+bool PathEditor::ShowDocument()
 {
   if (this->Document.GetVersion() == this->ShownVersion)
   {
-    return;
+    return false;
   }
   const KeyFramePath& path = this->Document.GetPath();
   this->Scene->SetKeyFrames(path.KeyFrames.data(), static_cast<int>(path.KeyFrames.size()));
   this->ShownVersion = this->Document.GetVersion();
   this->AnalysePath(this->Dragging.Active);
   this->SelectionChanged = true;
+  return true;
 }
 
 //------------------------------------------------------------------------------
@@ -375,6 +384,7 @@ void PathEditor::ApplyDrag()
     return;
   }
   drag.Moved = true;
+  this->SelectionChanged = true;
   this->Status.ClearMessage();
 }
 

@@ -29,9 +29,12 @@
  *
  * The style's other keys keep working (e/q quit, r resets the camera).
  * The editor's observers sit above the style's and stop the events they
- * handle from reaching it. Changes reach the scene once per frame: mouse
- * moves only note where the cursor is, and the frame applies the last one,
- * so a drag never holds the animation up.
+ * handle from reaching it. Changes reach the scene at most once per frame:
+ * mouse moves only note where the cursor is, and the frame applies the
+ * last one. While a keyframe is dragged, its selection follows the cursor
+ * every frame, and the path (trajectory, tube and markers) as often as
+ * keeps its rebuilding under a tenth of the time (RebuildPace.h), so a drag
+ * never holds the animation up.
  *
  * Closing the window (or e/q) with unsaved changes says so once, on
  * standard error and in the window; the second close quits.
@@ -42,6 +45,7 @@
 
 #include "EditorStatus.h"
 #include "PathAnalysis.h"
+#include "RebuildPace.h"
 #include "SelectionMarker.h"
 #include "ViewPlane.h"
 
@@ -83,7 +87,7 @@ private:
 
   bool HandleKey(const std::string& key, bool shift);
   bool HandleControlKey(const std::string& key);
-  void ShowDocument();
+  bool ShowDocument();
   void AnalysePath(bool dragging);
   void ShowSelection();
   void Select(int index);
@@ -110,6 +114,7 @@ private:
   std::vector<PathWarning> Warnings;
   std::chrono::steady_clock::time_point Analysed;
   bool AnalysisBehind = false;
+  RebuildPace Pace;
   // The arrow keys' step: 1% of the path's size as opened.
   double ArrowStep = 1;
   // The file keyframe selected, by its place in time; -1 for none.

@@ -5,9 +5,11 @@
 // event of the window's close button) and the timer's ticks that show the
 // frames. What the editor did is read from the scene (the keyframe markers,
 // the status line, the window's title), from standard output and error and
-// from the files it saved.
+// from the files it saved. Beside it, the pace of the path's rebuilds
+// during a drag, on a clock of the test's.
 #include "CaseNames.h"
 #include "ProgramHarness.h"
+#include "RebuildPace.h"
 
 #include "vtkTrajectory.h"
 
@@ -24,12 +26,14 @@
 #include "vtkRenderWindow.h"
 #include "vtkRenderWindowInteractor.h"
 #include "vtkRenderer.h"
+#include "vtkSphereSource.h"
 #include "vtkTextActor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -182,6 +186,22 @@ public:
     }
     std::replace(status.begin(), status.end(), '\n', ' ');
     return status;
+  }
+
+  // Where the selection's sphere is drawn: the selected keyframe.
+  Point Selection() const
+  {
+    Point position{};
+    vtkActorCollection* actors = this->Renderer->GetActors();
+    actors->InitTraversal();
+    while (vtkActor* actor = actors->GetNextActor())
+    {
+      if (vtkSphereSource::SafeDownCast(actor->GetMapper()->GetInputAlgorithm()))
+      {
+        actor->GetPosition(position.data());
+      }
+    }
+    return position;
   }
 
   std::string Title() const { return this->Interactor->GetRenderWindow()->GetWindowName(); }
@@ -338,19 +358,22 @@ TEST(PathEditor, DraggingAMarkerMovesItsKeyFrameWithTheCursorInTheViewPlane)
       editor.Frame();
       EXPECT_EQ(editor.Status().rfind("line 5: time 1 at (2, -2, 0)", 0), 0u) << editor.Status();
       const double pixel = editor.PixelSize(key);
+      // The selection follows every frame; the path in the scene at the
+      // latest when the button is released.
+      Point expected{};
       for (const std::array<int, 2>& offset :
         { std::array<int, 2>{ 12, 0 }, { 30, -8 }, { 40, 25 } })
       {
         editor.Mouse(vtkCommand::MouseMoveEvent, at[0] + offset[0], at[1] + offset[1]);
         editor.Frame();
-        const Point expected =
+        expected =
           Plus(Plus(before, editor.Right(), offset[0] * pixel), editor.Up(), offset[1] * pixel);
-        ExpectNear(editor.Markers()[1], expected, 1e-4,
+        ExpectNear(editor.Selection(), expected, 1e-4,
           "dragged by " + std::to_string(offset[0]) + ", " + std::to_string(offset[1]) + " pixels");
-        EXPECT_EQ(Distance(editor.Markers()[0], SquareKeys[0]), 0);
       }
       editor.Mouse(vtkCommand::LeftButtonReleaseEvent, at[0] + 40, at[1] + 25);
       editor.Frame();
+      ExpectMarkers(editor, { SquareKeys[0], expected, SquareKeys[2], SquareKeys[3] }, "released");
       // The whole drag is one step.
       editor.Key("ctrl+z");
       ExpectMarkers(editor, SquareMarkers, "the drag undone");
@@ -604,6 +627,30 @@ TEST(PathEditor, ClosingWithUnsavedChangesWarnsOnceThenQuits)
       ": the changes are not saved; Ctrl+S saves them to " + blocked +
       ", closing again leaves them unsaved\n");
   EXPECT_EQ(Contents(file), Square);
+}
+// Frames of 20 ms, a rebuilding one of 28 ms: a rebuild costs 8 ms, so
+// the next is due 80 ms after it.
+TEST(RebuildPace, RebuildsNoMoreOftenThanKeepsThemUnderATenthOfTheTime)
+{
+  using Milliseconds = std::chrono::milliseconds;
+  RebuildPace pace;
+  RebuildPace::Clock::time_point now;
+  for (int frame = 0; frame < 3; ++frame, now += Milliseconds(20))
+  {
+    pace.StartFrame(now);
+    EXPECT_TRUE(pace.IsDue(now)) << "with no rebuild measured yet";
+  }
+  pace.StartFrame(now);
+  const auto rebuilt = now;
+  pace.Rebuilding(now);
+  now += Milliseconds(28);
+  std::vector<int> due;
+  for (; now - rebuilt <= Milliseconds(100); now += Milliseconds(20))
+  {
+    pace.StartFrame(now);
+    due.push_back(pace.IsDue(now));
+  }
+  EXPECT_EQ(due, std::vector<int>({ 0, 0, 0, 1 }));
 }
 } // namespace
 
