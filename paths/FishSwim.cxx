@@ -8,7 +8,9 @@
 
 #include "CommandLine.h"
 #include "FishSize.h"
+#include "KeyFrameDocument.h"
 #include "KeyFrameFile.h"
+#include "PathEditor.h"
 
 #include <cstdio>
 #include <string>
@@ -18,13 +20,20 @@ namespace
 {
 constexpr const char* Usage =
   "usage: pelagrin-swim KEYFRAMES.csv [--cycles N] [--no-path] [--fish-length L]\n"
+  "       pelagrin-swim KEYFRAMES.csv --edit [--save-as OUT.csv] [--fish-length L]\n"
   "  KEYFRAMES.csv  the path: a header line 'time,x,y,z' (the fish faces along the path)\n"
   "                 or 'time,x,y,z,angle,ax,ay,az' (its own rotations), one keyframe a row\n"
   "  --cycles N     animation cycles before the window is yours (1 to 1000, default 10)\n"
   "  --no-path      leave out the path's tube and keyframe markers\n"
   "  --fish-length L  draw the fish L long in the path's units, the tube and markers in\n"
   "                 proportion (default: its own size, or in proportion to a path far\n"
-  "                 smaller or larger than the fish)\n";
+  "                 smaller or larger than the fish)\n"
+  "  --edit         shape the path in the window while the fish swims it without end:\n"
+  "                 drag a keyframe's marker; Tab/Shift+Tab select, the arrow keys and\n"
+  "                 Page Up/Down move (Shift: ten times as far), Insert adds, Delete\n"
+  "                 removes, Ctrl+Z/Ctrl+Y undo/redo, Ctrl+S saves, Space pauses\n"
+  "  --save-as OUT.csv  where Ctrl+S saves (default: back to KEYFRAMES.csv); the file it\n"
+  "                 replaces is kept as OUT.csv.bak\n";
 
 constexpr int MaxCycles = 1000;
 
@@ -39,6 +48,8 @@ struct SwimRequest
   bool ShowPath = true;
   double FishLength = 0;
   bool Help = false;
+  bool Edit = false;
+  std::string SaveAs;
 };
 
 // Fills the request; false, with the reason, for a command line that is
@@ -51,6 +62,8 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
   commandLine.AddFlag("--no-path", noPath);
   commandLine.AddWholeNumber("--cycles", MaxCycles, request.Cycles);
   commandLine.AddPositiveNumber("--fish-length", request.FishLength);
+  commandLine.AddFlag("--edit", request.Edit);
+  commandLine.AddText("--save-as", request.SaveAs);
   std::vector<std::string> files;
   if (!commandLine.Parse(argc, argv, files, error))
   {
@@ -60,6 +73,22 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
   if (!request.Help && files.size() != 1)
   {
     error = "it takes one keyframe file (pelagrin-swim --help tells more)";
+    return false;
+  }
+  if (!request.Edit && commandLine.Given("--save-as"))
+  {
+    error = "--save-as saves what --edit changes: give it with --edit";
+    return false;
+  }
+  // The editor's handles are the markers, and its fish swims without end.
+  if (request.Edit && noPath)
+  {
+    error = "--edit shapes the path by its markers: leave out --no-path";
+    return false;
+  }
+  if (request.Edit && commandLine.Given("--cycles"))
+  {
+    error = "--edit swims the path without end: leave out --cycles";
     return false;
   }
   request.FileName = files.empty() ? std::string() : files[0];
@@ -123,7 +152,8 @@ int SwimFishPath(int argc, char* argv[])
 
   KeyFramePath path;
   FishSize size;
-  if (!ReadSwimPath(request.FileName, request.FishLength, path, size, error))
+  std::string text;
+  if (!ReadSwimPath(request.FileName, request.FishLength, path, size, error, &text))
   {
     std::fprintf(stderr, "%s\n", error.c_str());
     return WrongCommand;
@@ -131,5 +161,13 @@ int SwimFishPath(int argc, char* argv[])
 
   FishProgramRun run;
   run.Cycles = request.Cycles;
+  KeyFrameDocument document;
+  PathEditor editor(document, request.SaveAs.empty() ? request.FileName : request.SaveAs);
+  if (request.Edit)
+  {
+    // The reader has taken this text already.
+    document.Open(request.FileName, text, error);
+    run.Live = [&editor](FishLiveScene& scene) { editor.Attach(scene); };
+  }
   return RunFishProgram(KeyFramePathConstants(path, request.ShowPath, size), run);
 }

@@ -21,6 +21,12 @@
  * in proportion to a path far smaller or larger than it, or L long in the
  * path's units (FishSize.h); the tube and markers follow its size.
  *
+ * With --edit the fish swims the path without end while the user shapes it
+ * in the window (PathEditor.h); Ctrl+S saves it back to the file, or to
+ * --save-as OUT.csv.
+ *
+ *   pelagrin-swim KEYFRAMES.csv --edit [--save-as OUT.csv] [--fish-length L]
+ *
  * The reader's notes go to standard error. A wrong command line or a file
  * that cannot be used gives one line on standard error and status 2 before
  * any window opens.

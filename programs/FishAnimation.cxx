@@ -31,6 +31,8 @@ float AmplitudeOfFrame(int i)
   return (sign * (i % 10) + 10 * q) * 0.09090909f;
 }
 
+} // namespace
+
 //------------------------------------------------------------------------------
 void ShowFrame(Scene& scene, int i, float t, bool render)
 {
@@ -58,8 +60,6 @@ void ShowFrame(Scene& scene, int i, float t, bool render)
     scene.Window->Render();
   }
 }
-
-} // namespace
 
 //------------------------------------------------------------------------------
 // Ten cycles rendered back to back; every cycle restarts the frame index and

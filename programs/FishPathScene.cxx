@@ -90,11 +90,11 @@ void DropMultisamplingOnSoftwareRenderer(vtkRenderWindow* window)
 } // namespace
 
 //------------------------------------------------------------------------------
-void CreateTrajectory(Scene& scene, const FishProgramConstants& constants)
+void CreateTrajectory(Scene& scene, const FishKeyFrame* keyFrames, int count)
 {
-  for (int i = 0; i < constants.NumberOfKeyFrames; ++i)
+  for (int i = 0; i < count; ++i)
   {
-    const FishKeyFrame& key = constants.KeyFrames[i];
+    const FishKeyFrame& key = keyFrames[i];
     scene.Trajectory->AddKeyFrame(
       key.Time, key.X, key.Y, key.Z, key.Angle, key.Axis[0], key.Axis[1], key.Axis[2]);
   }
@@ -103,8 +103,8 @@ void CreateTrajectory(Scene& scene, const FishProgramConstants& constants)
 }
 
 //------------------------------------------------------------------------------
-// One small sphere at the position the trajectory takes at each keyframe.
-void BuildKeyFrameMarkers(Scene& scene)
+// The position the trajectory takes at each keyframe.
+void PlaceKeyFrameMarkers(Scene& scene)
 {
   const int keyFrames = scene.Trajectory->GetNumberOfKeyFrames();
   for (int i = 0; i < keyFrames; ++i)
@@ -113,8 +113,14 @@ void BuildKeyFrameMarkers(Scene& scene)
     scene.Trajectory->EvaluateAtKeyFrame(i, x, y, z, angle, ax, ay, az);
     scene.KeyFramePoints->InsertPoint(i, x, y, z);
   }
-
   scene.KeyFramePolyData->SetPoints(scene.KeyFramePoints);
+}
+
+//------------------------------------------------------------------------------
+// One small sphere at the position the trajectory takes at each keyframe.
+void BuildKeyFrameMarkers(Scene& scene)
+{
+  PlaceKeyFrameMarkers(scene);
 
   scene.MarkerSphere->SetRadius(MarkerRadius);
   scene.MarkerSphere->SetPhiResolution(10);
@@ -130,18 +136,24 @@ void BuildKeyFrameMarkers(Scene& scene)
 }
 
 //------------------------------------------------------------------------------
-// The path is one polyline through all samples, in sample order; its points
-// are filled in by SamplePath.
-void BuildPathTube(Scene& scene)
+// The path is one polyline through all samples, in sample order.
+void ConnectPathSamples(Scene& scene)
 {
   scene.PathCells->InsertNextCell(scene.SampleCount);
   for (int id = 0; id < scene.SampleCount; ++id)
   {
     scene.PathCells->InsertCellPoint(id);
   }
-
-  scene.PathPolyData->SetPoints(scene.PathPoints);
   scene.PathPolyData->SetLines(scene.PathCells);
+}
+
+//------------------------------------------------------------------------------
+// The tube round the path's polyline, whose points are filled in by
+// SamplePath.
+void BuildPathTube(Scene& scene)
+{
+  scene.PathPolyData->SetPoints(scene.PathPoints);
+  ConnectPathSamples(scene);
 
   scene.Tube->SetNumberOfSides(8);
   scene.Tube->SetInputData(scene.PathPolyData);

@@ -10,6 +10,7 @@
 #include "FishProgram.h"
 
 #include "FishDisplay.h"
+#include "FishLiveScene.h"
 #include "FishScene.h"
 #include "vtkTrajectory.h"
 
@@ -36,7 +37,10 @@
 namespace fishprogram
 {
 //------------------------------------------------------------------------------
-Scene::Scene() = default;
+Scene::Scene()
+  : Trajectory(vtkSmartPointer<vtkTrajectory>::New())
+{
+}
 
 //------------------------------------------------------------------------------
 Scene::~Scene() = default;
@@ -57,13 +61,61 @@ void EndEventLoop(vtkObject* caller, unsigned long, void*, void*)
 }
 
 //------------------------------------------------------------------------------
-void Interact(Scene& scene)
+void EndEventLoopOnExit(Scene& scene)
 {
   vtkNew<vtkCallbackCommand> onExit;
   onExit->SetCallback(EndEventLoop);
   scene.Interactor->AddObserver(vtkCommand::ExitEvent, onExit);
+}
+
+//------------------------------------------------------------------------------
+void Interact(Scene& scene)
+{
+  EndEventLoopOnExit(scene);
   scene.Interactor->Initialize();
   scene.Interactor->Start();
+}
+
+//------------------------------------------------------------------------------
+// The live scene and the timer whose ticks show its frames.
+struct LiveTicks
+{
+  FishLiveScene* Live;
+  int Timer;
+};
+
+// A tick of the live scene's own timer, or one without a timer's id (as a
+// caller of the event gives it); the interaction style's timers (VTK's
+// joystick style turns the camera on one while a button is held) are not
+// the animation's.
+void ShowNextLiveFrame(vtkObject*, unsigned long, void* clientData, void* callData)
+{
+  const auto* ticks = static_cast<LiveTicks*>(clientData);
+  const auto* timer = static_cast<int*>(callData);
+  if (!timer || *timer == ticks->Timer)
+  {
+    ticks->Live->Tick();
+  }
+}
+
+//------------------------------------------------------------------------------
+// The frames follow each other as fast as they are drawn, as the animation's
+// do; the timer only gives the event loop its turn between them.
+void SwimLive(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run)
+{
+  constexpr unsigned long TickMilliseconds = 1;
+  FishLiveScene live(scene, constants);
+  run.Live(live);
+  LiveTicks ticks = { &live, 0 };
+  vtkNew<vtkCallbackCommand> onTick;
+  onTick->SetCallback(ShowNextLiveFrame);
+  onTick->SetClientData(&ticks);
+  const unsigned long ticking = scene.Interactor->AddObserver(vtkCommand::TimerEvent, onTick);
+  EndEventLoopOnExit(scene);
+  scene.Interactor->Initialize();
+  ticks.Timer = scene.Interactor->CreateRepeatingTimer(TickMilliseconds);
+  scene.Interactor->Start();
+  scene.Interactor->RemoveObserver(ticking);
 }
 
 //------------------------------------------------------------------------------
@@ -111,7 +163,7 @@ int RunFishProgram(const FishProgramConstants& constants, const FishProgramRun& 
   }
 
   Scene scene;
-  CreateTrajectory(scene, constants);
+  CreateTrajectory(scene, constants.KeyFrames, constants.NumberOfKeyFrames);
   BuildKeyFrameMarkers(scene);
   BuildPathTube(scene);
   BuildBackground(scene);
@@ -137,6 +189,11 @@ int RunFishProgram(const FishProgramConstants& constants, const FishProgramRun& 
   if (run.BeforeAnimation)
   {
     run.BeforeAnimation(PartsOf(scene, constants));
+  }
+  if (run.Live)
+  {
+    SwimLive(scene, constants, run);
+    return 0;
   }
   Animate(scene, constants, run);
 

@@ -15,7 +15,9 @@
  * The program reads "underwater.bmp", "fish.vtk", "fish.bmp" and "fish.trc"
  * from the working directory, opens one window, animates ten cycles and then
  * hands the window to the interactor until the user closes it. The clock of
- * every cycle starts at the first keyframe's time.
+ * every cycle starts at the first keyframe's time. A live run
+ * (FishProgramRun::Live) animates without end instead, with the
+ * interactor's events handled between the frames.
  */
 
 #ifndef FishProgram_h
@@ -25,6 +27,7 @@
 
 #include <functional>
 
+class FishLiveScene;
 class FishModel;
 class vtkActor;
 class vtkImageActor;
@@ -100,6 +103,13 @@ struct FishProgramRun
   // number counted from 0 over all cycles and the number of frames of all
   // cycles. Returning false ends the animation after that frame.
   std::function<bool(vtkRenderWindow* window, int frame, int frames)> AfterFrame;
+  // With Live set the program runs live (FishLiveScene.h): once the scene is
+  // built and BeforeAnimation has seen it, Live is called once with the
+  // running scene; then the interactor starts at once, with a repeating
+  // timer whose every tick shows the next frame, and the fish swims without
+  // end until the window is closed. Cycles, Interact, RenderFrames and
+  // AfterFrame are not used. The scene lives until RunFishProgram returns.
+  std::function<void(FishLiveScene& scene)> Live;
 };
 
 /**

@@ -28,6 +28,7 @@
 #include "FishProgram.h"
 
 #include "vtkNew.h"
+#include "vtkSmartPointer.h"
 
 class vtkActor;
 class vtkBMPReader;
@@ -61,7 +62,8 @@ struct Scene
   FishModel Fish;
   vtkNew<vtkRenderWindowInteractor> Interactor;
 
-  vtkNew<vtkTrajectory> Trajectory;
+  // A live program replaces the trajectory whenever its path changes.
+  vtkSmartPointer<vtkTrajectory> Trajectory;
   vtkNew<vtkPoints> PathPoints;
   vtkNew<vtkPolyData> PathPolyData;
   vtkNew<vtkRenderWindow> Window;
@@ -91,12 +93,16 @@ struct Scene
 };
 
 // The path and the window (FishPathScene.cxx), in this order.
-void CreateTrajectory(Scene& scene, const FishProgramConstants& constants);
+void CreateTrajectory(Scene& scene, const FishKeyFrame* keyFrames, int count);
 void BuildKeyFrameMarkers(Scene& scene);
 void BuildPathTube(Scene& scene);
 void BuildBackground(Scene& scene);
 void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run);
 void SamplePath(Scene& scene);
+// The parts of the above that follow the trajectory's keyframes, for a
+// path that changes: the markers' points and the polyline's one cell.
+void PlaceKeyFrameMarkers(Scene& scene);
+void ConnectPathSamples(Scene& scene);
 // Once the fish is built: the fish, the tube and the markers at the
 // length the constants ask for.
 void SizeFish(Scene& scene, const FishProgramConstants& constants);
@@ -111,7 +117,9 @@ void PlaceFishAtStart(Scene& scene);
 // per frame.
 void ScaleFish(vtkTransform* pose, double scale);
 
-// The animation (FishAnimation.cxx).
+// The animation (FishAnimation.cxx): one frame, numbered i within its
+// cycle, at time t; and the run's cycles of frames.
+void ShowFrame(Scene& scene, int i, float t, bool render);
 void Animate(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run);
 } // namespace fishprogram
 

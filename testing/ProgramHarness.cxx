@@ -158,6 +158,12 @@ public:
 
 protected:
   HarnessInteractor() = default;
+
+  // Timers are made and ended, but never fire: a test gives the timer events
+  // itself. (VTK's interaction styles stop when they get no timer.)
+  int InternalCreateTimer(int timerId, int, unsigned long) override { return timerId; }
+  int InternalDestroyTimer(int) override { return 1; }
+
   bool WatchingRenders = false;
 };
 vtkStandardNewMacro(HarnessInteractor);

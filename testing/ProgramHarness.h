@@ -13,7 +13,7 @@
  * - an interactor that lets the test watch every render of the window from
  *   the moment the program hands the window to it, and whose Start hands the
  *   whole scene to the test and returns at once instead of waiting for the
- *   user;
+ *   user; its timers are made but never fire: the test invokes their events;
  * - a render window that can leave animation frames undrawn: such a frame
  *   still brings the pipeline up to date (the shape and pose filters, the
  *   thresholds, the mappers' inputs) and still reports its render, so every

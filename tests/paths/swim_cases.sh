@@ -6,7 +6,8 @@
 # window could open; a usable file without a display, which says so in one
 # line with status 1; then one real run of a small path for one cycle on a
 # virtual display of its own, closed with VTK's exit key at the
-# interaction phase.
+# interaction phase; and the editor on the trefoil, played with X's keys:
+# Tab, ten Right, Ctrl+S and e, its saved file checked.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 failures=0
@@ -52,6 +53,11 @@ too many cycles|pelagrin-swim: --cycles needs a whole number from 1 to 1000, not
 missing file|$scratch/none.csv: cannot be read: No such file or directory|"$scratch/none.csv"
 unknown header|$scratch/header.csv:1: unknown header 'time,x,y': .*|"$scratch/header.csv"
 wrong field count|$scratch/fields.csv:4: 3 fields where the header has 4|"$scratch/fields.csv" --no-path
+editing a file refused|$scratch/fields.csv:4: 3 fields where the header has 4|"$scratch/fields.csv" --edit
+save-as without edit|pelagrin-swim: --save-as saves what --edit changes: give it with --edit|"$scratch/good.csv" --save-as "$scratch/out.csv"
+save-as without a name|pelagrin-swim: --save-as needs a file name|"$scratch/good.csv" --edit --save-as
+editing without markers|pelagrin-swim: --edit shapes the path by its markers: leave out --no-path|"$scratch/good.csv" --edit --no-path
+editing for cycles|pelagrin-swim: --edit swims the path without end: leave out --cycles|"$scratch/good.csv" --edit --cycles 2
 EOF_CASES
 
 echo "== a usable file without a display: status 1, one line that says what to do"
@@ -83,6 +89,55 @@ grep -q "triangle.csv: the fish's heading turns 1 time around the closed path" "
 [ "$(identify -format '%w x %h' "$scratch/swim.png" 2>/dev/null)" = "640 x 480" ] ||
   fail "the window is not 640 x 480"
 [ "$status" -eq 0 ] || fail "exit status $status"
+
+echo "== the editor: Tab, ten Right, Ctrl+S and e on the trefoil"
+trefoil=$ROOT/examples/paths/trefoil.csv
+saved=$scratch/t.csv
+tied ./pelagrin-swim "$trefoil" --edit --save-as "$saved" >"$scratch/edit.out" 2>"$scratch/edit.err"
+editor=$TIED_PID
+# A frame number in the title: the event loop runs and takes keys.
+window=$(timeout 60 xdotool search --sync --name '^[0-9]+$' 2>/dev/null | head -n 1)
+if [ -z "$window" ]; then
+  fail "the editor's window showed no frame"
+else
+  xdotool key --window "$window" Tab Right Right Right Right Right Right Right Right Right Right \
+    ctrl+s 2>/dev/null
+  for _ in $(seq 600); do
+    [ -s "$saved" ] && break
+    sleep 0.1
+  done
+  xdotool key --window "$window" e 2>/dev/null
+fi
+for _ in $(seq 600); do
+  kill -0 "$editor" 2>/dev/null || break
+  sleep 0.1
+done
+wait "$editor"
+status=$?
+cat "$scratch/edit.err"
+[ "$status" -eq 0 ] || fail "the editor's exit status is $status"
+grep -qx "wrote $saved: 15 keyframes" "$scratch/edit.out" ||
+  fail "the editor said '$(cat "$scratch/edit.out")'"
+# Only the first keyframe's row changed, its time kept, every other line
+# (the comments among them) as it was.
+diff <(sed 5d "$trefoil") <(sed 5d "$saved") >/dev/null || fail "lines besides the first row changed"
+# Ten steps of 1% of the trefoil's size (8 across) along the camera's right,
+# from the programs' fixed view (programs/FishSceneSettings.h).
+python3 - "$(sed -n 5p "$trefoil")" "$(sed -n 5p "$saved")" <<'EOF_PY' || fail "the first keyframe did not move 0.8 to the right: '$(sed -n 5p "$saved")'"
+import math, sys
+before, after = ([float(v) for v in row.split(",")] for row in sys.argv[1:3])
+position, focal, up = (9.07778, -7.80113, 2.72241), (0, 0, -0.00685628), (-0.197218, 0.111275, 0.974024)
+norm = lambda v: [x / math.sqrt(sum(y * y for y in v)) for x in v]
+forward = norm([f - p for f, p in zip(focal, position)])
+up = norm([u - sum(a * b for a, b in zip(up, forward)) * f for u, f in zip(up, forward)])
+right = [forward[1] * up[2] - forward[2] * up[1], forward[2] * up[0] - forward[0] * up[2],
+         forward[0] * up[1] - forward[1] * up[0]]
+moved = [a - b for a, b in zip(after[1:], before[1:])]
+sys.exit(0 if after[0] == before[0] and all(abs(m - 0.8 * r) < 1e-3 for m, r in zip(moved, right)) else 1)
+EOF_PY
+# The saved file reads back: without a display that is status 1, not 2.
+swim "$saved"
+[ "$status" -eq 1 ] || fail "the saved file: status $status, '$(cat "$scratch/stderr")'"
 
 [ "$failures" -eq 0 ] || exit 1
 echo PASS
