@@ -325,13 +325,7 @@ void PrintChangeCosts(const std::string& text)
 
 int ProgramMain()
 {
-  std::vector<char*> argv;
-  for (std::string& argument : Arguments)
-  {
-    argv.push_back(&argument[0]);
-  }
-  argv.push_back(nullptr);
-  return SwimEntry(static_cast<int>(Arguments.size()), argv.data());
+  return CallEntry(SwimEntry, Arguments);
 }
 
 int main(int argc, char* argv[])

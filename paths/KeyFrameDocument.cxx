@@ -198,38 +198,36 @@ bool KeyFrameDocument::Remove(int line, std::string& error)
 //------------------------------------------------------------------------------
 bool KeyFrameDocument::Undo(int& line)
 {
-  if (this->Undos.empty())
-  {
-    return false;
-  }
-  const Change change = this->Undos.back();
-  this->Undos.pop_back();
-  this->Replace(change.First, change.After.size(), change.Before);
-  std::string error;
-  this->Reread(error);
-  this->Redos.push_back(change);
-  this->LastStepOpen = false;
-  ++this->Version;
-  line = change.LineBefore;
-  return true;
+  return this->TakeStep(false, line);
 }
 
 //------------------------------------------------------------------------------
 bool KeyFrameDocument::Redo(int& line)
 {
-  if (this->Redos.empty())
+  return this->TakeStep(true, line);
+}
+
+//------------------------------------------------------------------------------
+// A step taken back moves from the undos to the redos with the lines it had
+// before; a step taken again moves back with the lines it made.
+bool KeyFrameDocument::TakeStep(bool redo, int& line)
+{
+  std::vector<Change>& from = redo ? this->Redos : this->Undos;
+  std::vector<Change>& to = redo ? this->Undos : this->Redos;
+  if (from.empty())
   {
     return false;
   }
-  const Change change = this->Redos.back();
-  this->Redos.pop_back();
-  this->Replace(change.First, change.Before.size(), change.After);
+  const Change change = from.back();
+  from.pop_back();
+  const std::vector<std::string>& shown = redo ? change.Before : change.After;
+  this->Replace(change.First, shown.size(), redo ? change.After : change.Before);
   std::string error;
   this->Reread(error);
-  this->Undos.push_back(change);
+  to.push_back(change);
   this->LastStepOpen = false;
   ++this->Version;
-  line = change.LineAfter;
+  line = redo ? change.LineAfter : change.LineBefore;
   return true;
 }
 

@@ -125,6 +125,7 @@ private:
   bool Apply(const Change& change, Step step, std::string& error);
   void Replace(std::size_t first, std::size_t count, const std::vector<std::string>& lines);
   bool Reread(std::string& error);
+  bool TakeStep(bool redo, int& line);
   std::string LineEnd() const;
 
   std::string FileName;

@@ -290,6 +290,18 @@ int RunProgram(const ProgramHooks& hooks, const std::string& workingDirectory)
 }
 
 //------------------------------------------------------------------------------
+int CallEntry(int (*entry)(int argc, char* argv[]), std::vector<std::string> arguments)
+{
+  std::vector<char*> argv;
+  for (std::string& argument : arguments)
+  {
+    argv.push_back(&argument[0]);
+  }
+  argv.push_back(nullptr);
+  return entry(static_cast<int>(arguments.size()), argv.data());
+}
+
+//------------------------------------------------------------------------------
 bool IsFrameTitle(const std::string& title)
 {
   return title.size() >= 4 && title.find_first_not_of("0123456789") == std::string::npos;

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class vtkRenderWindow;
 class vtkRenderer;
@@ -60,6 +61,12 @@ struct ProgramHooks
  * directory. Returns main's result.
  */
 int RunProgram(const ProgramHooks& hooks, const std::string& workingDirectory = ".");
+
+/**
+ * Calls a program's entry (its main, renamed) with these arguments, the
+ * program's name first, as its main would be called. Returns its result.
+ */
+int CallEntry(int (*entry)(int argc, char* argv[]), std::vector<std::string> arguments);
 
 /**
  * Whether a window title is an animation frame's: four or more digits.

@@ -656,11 +656,5 @@ TEST(RebuildPace, RebuildsNoMoreOftenThanKeepsThemUnderATenthOfTheTime)
 
 int ProgramMain()
 {
-  std::vector<char*> argv;
-  for (std::string& argument : Arguments)
-  {
-    argv.push_back(&argument[0]);
-  }
-  argv.push_back(nullptr);
-  return SwimEntry(static_cast<int>(Arguments.size()), argv.data());
+  return CallEntry(SwimEntry, Arguments);
 }
