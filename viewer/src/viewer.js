@@ -39,30 +39,42 @@ function pausedTime() {
 
 // The picture is scaled so that the part the program's window showed fills
 // the page's height, centred, as the program's background camera shows it;
-// a page wider or narrower than the window shows more or less of it.
+// a page wider or narrower than the window shows more or less of it. It is
+// drawn into a canvas of its own behind the animation's, at once: a CSS
+// background would be decoded later, and the fish could be drawn over an
+// empty page for a while (or in a screenshot).
+const behind = document.createElement('canvas');
+view.appendChild(behind);
+
 function placePicture(picture) {
-  if (!picture.url) {
+  const ratio = devicePixelRatio;
+  behind.width = Math.round(innerWidth * ratio);
+  behind.height = Math.round(innerHeight * ratio);
+  behind.style.width = `${innerWidth}px`;
+  behind.style.height = `${innerHeight}px`;
+  if (!picture.image) {
     return;
   }
   const [left, top, right, bottom] = picture.visible;
   const scale = innerHeight / (bottom - top);
-  view.style.backgroundImage = `url(${picture.url})`;
-  view.style.backgroundSize = `${picture.width * scale}px ${picture.height * scale}px`;
   const x = innerWidth / 2 - ((left + right) / 2) * scale;
   const y = innerHeight / 2 - ((top + bottom) / 2) * scale;
-  view.style.backgroundPosition = `${x}px ${y}px`;
+  const context = behind.getContext('2d');
+  context.setTransform(ratio, 0, 0, ratio, 0, 0);
+  context.drawImage(picture.image, x, y, picture.image.naturalWidth * scale,
+    picture.image.naturalHeight * scale);
 }
 
 function loadPicture(done) {
   const url = textOf('pelagrin-picture');
   const visible = view.dataset.visible.split(' ').map(Number);
   if (!url || visible.length !== 4) {
-    done({ url: '' });
+    done({});
     return;
   }
   const image = new Image();
-  image.onload = () => done({ url, visible, width: image.naturalWidth, height: image.naturalHeight });
-  image.onerror = () => done({ url: '' });
+  image.onload = () => done({ image, visible });
+  image.onerror = () => done({});
   image.src = url;
 }
 
