@@ -22,6 +22,9 @@ start_xvfb
 say "Running the tests on display $DISPLAY"
 cd "$BUILD/release"
 set +e
-ctest --output-on-failure -j2 --timeout 1200
+# One test more than there are cores: the real programs' ten-cycle runs
+# leave part of each core idle while they wait on the X server and on
+# llvmpipe's threads, and a third test fills it (about 15 s sooner here).
+ctest --output-on-failure -j"$(($(nproc) + 1))" --timeout 1200
 status=$?
 exit "$status"

@@ -88,13 +88,25 @@ holds moor.gltf "meshes fish; images 1; keys 45; camera 1"
 echo "== the web page in Chromium, at the start and at half a cycle"
 exported fish.html 321 pelagrin-eight
 # shoot TIME PNG: the page paused at TIME seconds, as a 640 x 480 window
-# shows it.
+# shows it. Chromium's virtual time does not wait for the images the page
+# decodes on other threads, so on a loaded machine it may shoot the page
+# before its first frame (one colour, the page's black): such a shot is
+# taken again, at most three times.
 shoot() {
-  timeout 120 chromium --headless=new --no-sandbox --user-data-dir="$scratch/chromium" \
-    --use-gl=angle --use-angle=swiftshader --enable-unsafe-swiftshader --hide-scrollbars \
-    --window-size=640,480 --virtual-time-budget=10000 --screenshot="$2" \
-    "file://$out/fish.html#t=$1" >"$scratch/chromium.log" 2>&1
+  local attempt colours=0
+  for attempt in 1 2 3; do
+    rm -f "$2"
+    timeout 120 chromium --headless=new --no-sandbox --user-data-dir="$scratch/chromium" \
+      --use-gl=angle --use-angle=swiftshader --enable-unsafe-swiftshader --hide-scrollbars \
+      --window-size=640,480 --virtual-time-budget=10000 --screenshot="$2" \
+      "file://$out/fish.html#t=$1" >"$scratch/chromium.log" 2>&1
+    [ -s "$2" ] || break
+    colours=$(convert "$2" -format '%k' info:)
+    [ "$colours" -gt 1 ] && return
+    echo "the page at $1 s was shot before its first frame (attempt $attempt)"
+  done
   [ -s "$2" ] || fail "Chromium made no screenshot at $1 s: $(tail -n 3 "$scratch/chromium.log")"
+  [ "$colours" -gt 1 ] || fail "the page at $1 s showed nothing in three shots"
 }
 shoot 0 "$scratch/start.png"
 shoot 2.6666667 "$scratch/half.png"

@@ -124,11 +124,18 @@ function play(gltf, picture) {
   const clock = new Clock();
   let paused = pausedTime();
 
+  // The picture is drawn with the first frame, so that the page shows both
+  // or neither.
+  let placed = false;
   function draw() {
     if (paused === null) {
       mixer.update(clock.getDelta());
     } else {
       mixer.setTime(paused);
+    }
+    if (!placed) {
+      placePicture(picture);
+      placed = true;
     }
     renderer.render(scene, camera);
   }
@@ -143,7 +150,6 @@ function play(gltf, picture) {
     paused = pausedTime();
     clock.getDelta();
   });
-  placePicture(picture);
   note.textContent = clip ? '' : 'This file holds no animation.';
   renderer.setAnimationLoop(draw);
 }
