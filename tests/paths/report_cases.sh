@@ -9,12 +9,7 @@
 # even-speed retiming read and reported again, and a report written into a
 # folder that already holds files.
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../cases.sh"
 
 # No display until the script starts its own.
 unset DISPLAY
@@ -177,5 +172,4 @@ grep -q '"fish_length": 2.5' "$area/out/report.json" || fail "report.json was no
 [ "$(cat "$area/out/notes.txt")" = "mine" ] || fail "a file of the folder's own was touched"
 [ -z "$(ls -A "$area" "$area/out" | grep partial)" ] || fail "temporary files were left"
 
-[ "$failures" -eq 0 ] || exit 1
-echo PASS
+end_cases

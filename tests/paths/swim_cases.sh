@@ -9,12 +9,7 @@
 # interaction phase; and the editor on the trefoil, played with X's keys:
 # Tab, ten Right, Ctrl+S and e, its saved file checked.
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../cases.sh"
 
 scratch=$(mktemp -d)
 on_exit "rm -rf '$scratch'"
@@ -139,5 +134,4 @@ EOF_PY
 swim "$saved"
 [ "$status" -eq 1 ] || fail "the saved file: status $status, '$(cat "$scratch/stderr")'"
 
-[ "$failures" -eq 0 ] || exit 1
-echo PASS
+end_cases

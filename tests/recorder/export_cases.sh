@@ -10,14 +10,9 @@
 # then wrong commands and failures, each with its status, its message and no
 # file left under the output's name.
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../cases.sh"
 readback=$1
 packages=$2
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 start_xvfb
 scratch=$(mktemp -d)
@@ -165,5 +160,4 @@ status=$?
   fail "malformed fish.trc: status $status, '$(head -n 1 "$scratch/stderr")'"
 expect_only ""
 
-[ "$failures" -eq 0 ] || exit 1
-echo PASS
+end_cases

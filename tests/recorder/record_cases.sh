@@ -8,12 +8,7 @@
 # and failures, each with its status, its message, and no file left under
 # the output's name.
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../cases.sh"
 
 start_xvfb
 scratch=$(mktemp -d)
@@ -238,5 +233,4 @@ broken fish.trc '[0.5]\n[1]\n0 0 0\n[4]\n' 255 "fish.trc: malformed deformation 
 broken fish.vtk '# vtk DataFile Version 5.1\nbroken\nASCII\nDATASET POLYDATA\n' 1 \
   "fish.vtk: the fish mesh cannot be used"
 
-[ "$failures" -eq 0 ] || exit 1
-echo PASS
+end_cases
