@@ -270,6 +270,13 @@ vtkRenderer* FindRenderer(vtkRenderWindow* window, bool holdingPicture)
 //------------------------------------------------------------------------------
 int RunProgram(const ProgramHooks& hooks, const std::string& workingDirectory)
 {
+  return RunWithHooks(hooks, ProgramMain, workingDirectory);
+}
+
+//------------------------------------------------------------------------------
+int RunWithHooks(
+  const ProgramHooks& hooks, const std::function<int()>& body, const std::string& workingDirectory)
+{
   RegisterHarnessOnce();
   CurrentHooks = hooks;
   AnimationFrames = 0;
@@ -279,7 +286,7 @@ int RunProgram(const ProgramHooks& hooks, const std::string& workingDirectory)
     throw std::runtime_error("cannot enter " + workingDirectory);
   }
   ProgramRunning = true;
-  const int status = ProgramMain();
+  const int status = body();
   ProgramRunning = false;
   if (chdir(previous) != 0)
   {

@@ -63,6 +63,14 @@ struct ProgramHooks
 int RunProgram(const ProgramHooks& hooks, const std::string& workingDirectory = ".");
 
 /**
+ * The same for any code that runs a program (RunFishProgram), such as the
+ * recorder's command: body runs with these hooks in the working directory
+ * and its result is returned.
+ */
+int RunWithHooks(const ProgramHooks& hooks, const std::function<int()>& body,
+  const std::string& workingDirectory = ".");
+
+/**
  * Calls a program's entry (its main, renamed) with these arguments, the
  * program's name first, as its main would be called. Returns its result.
  */
