@@ -66,8 +66,8 @@ FishSize ChooseFishSize(
   const bool small = extent < FishOwnSizeSmallest;
   size.Length = extent * (small ? FishLengthPerSmallPath : FishLengthPerLargePath);
   size.Note = fileName + ": the path is " + Units(extent) + " units across, " +
-    (small ? "far smaller" : "far larger") + " than the fish, so the fish is drawn " +
-    Units(size.Length) + " units long instead of " + Units(FishOwnLength) + proportion +
-    " (--fish-length L sets another length)";
+    (small ? "only " : "") + Units(extent / FishOwnLength) + " times the fish's length of " +
+    Units(FishOwnLength) + ", so the fish is drawn " + Units(size.Length) + " units long" +
+    proportion + " (--fish-length L sets another length)";
   return size;
 }
