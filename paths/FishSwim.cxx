@@ -11,6 +11,7 @@
 #include "KeyFrameDocument.h"
 #include "KeyFrameFile.h"
 #include "PathEditor.h"
+#include "ReplaceFile.h"
 
 #include <cstdio>
 #include <string>
@@ -31,9 +32,11 @@ constexpr const char* Usage =
   "  --edit         shape the path in the window while the fish swims it without end:\n"
   "                 drag a keyframe's marker; Tab/Shift+Tab select, the arrow keys and\n"
   "                 Page Up/Down move (Shift: ten times as far), Insert adds, Delete\n"
-  "                 removes, Ctrl+Z/Ctrl+Y undo/redo, Ctrl+S saves, Space pauses\n"
+  "                 removes, Ctrl+Z/Ctrl+Y undo/redo, Ctrl+S saves, Space pauses, f frames\n"
+  "                 the whole path\n"
   "  --save-as OUT.csv  where Ctrl+S saves (default: back to KEYFRAMES.csv); the file it\n"
-  "                 replaces is kept as OUT.csv.bak\n";
+  "                 replaces is kept as OUT.csv.bak; Ctrl+Shift+S saves under a name\n"
+  "                 typed in the window\n";
 
 constexpr int MaxCycles = 1000;
 
@@ -89,6 +92,12 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
   if (request.Edit && commandLine.Given("--cycles"))
   {
     error = "--edit swims the path without end: leave out --cycles";
+    return false;
+  }
+  // Checked now, like every output, rather than at the first Ctrl+S.
+  if (request.Edit && commandLine.Given("--save-as") && !CanReplaceFile(request.SaveAs, error))
+  {
+    error = "--save-as: " + error;
     return false;
   }
   request.FileName = files.empty() ? std::string() : files[0];

@@ -184,3 +184,27 @@ bool ReplaceFile(const std::string& fileName, const std::string& contents, bool 
   }
   return true;
 }
+
+//------------------------------------------------------------------------------
+bool CanReplaceFile(const std::string& fileName, std::string& error)
+{
+  struct stat info;
+  const std::string folder = FolderOf(fileName);
+  if (fileName.empty() || fileName.back() == '/' ||
+    (stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+  {
+    error = "'" + fileName + "' is a folder, not a file name";
+    return false;
+  }
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+  {
+    error = "the folder '" + folder + "' of '" + fileName + "' does not exist";
+    return false;
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0)
+  {
+    error = "the folder '" + folder + "' of '" + fileName + "' cannot be written";
+    return false;
+  }
+  return true;
+}

@@ -28,4 +28,11 @@
 bool ReplaceFile(const std::string& fileName, const std::string& contents, bool keepBackup,
   std::string& error, bool* backedUp = nullptr);
 
+/**
+ * Whether fileName can be written by ReplaceFile: a name that is no
+ * folder, in a folder that exists and can be written. False, with one line
+ * in error that names the file.
+ */
+bool CanReplaceFile(const std::string& fileName, std::string& error);
+
 #endif
