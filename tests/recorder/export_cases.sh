@@ -84,11 +84,11 @@ holds moor.gltf "meshes fish; images 1; keys 45; camera 1"
 
 echo "== loops without a held frame: the last key is the first, and the step into it an ordinary one"
 exported loop.html 321 pelagrin-eight
-python3 "$ROOT/tests/recorder/loop_seam.py" "$out"/pelagrin*.glb "$out/moorwhisk.glb" \
+/usr/bin/python3 "$ROOT/tests/recorder/loop_seam.py" "$out"/pelagrin*.glb "$out/moorwhisk.glb" \
   "$out/trefoil.glb" "$out/zigzag.glb" "$out/loop.html" || fail "an export does not loop evenly"
 # The program's exact frames, whose last shows the first pose again.
 exported exact.glb 321 pelagrin-eight --exact-frames
-python3 "$ROOT/tests/recorder/loop_seam.py" --held "$out/exact.glb" ||
+/usr/bin/python3 "$ROOT/tests/recorder/loop_seam.py" --held "$out/exact.glb" ||
   fail "--exact-frames does not keep the program's frames"
 
 echo "== the skin: a JPEG that cannot be told from the bitmap, or a PNG that is it"
