@@ -92,10 +92,4 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
  */
 bool ReadRequestedPath(RecordingRequest& request, std::string& error);
 
-/**
- * The folder part of a path ("." when it has none), and the rest.
- */
-std::string FolderOf(const std::string& path);
-std::string BaseNameOf(const std::string& path);
-
 #endif

@@ -7,20 +7,21 @@
 #include "PathReport.h"
 
 #include "CommandLine.h"
+#include "FileNames.h"
 #include "FishDisplay.h"
-#include "FishSize.h"
-#include "FishSwim.h"
-#include "KeyFrameFile.h"
+#include "OutputFiles.h"
 #include "PathAnalysis.h"
 #include "PathPicture.h"
 #include "PathRetiming.h"
+#include "ReadSwimPath.h"
 #include "ReportChart.h"
-#include "ReportOutputs.h"
 #include "ReportText.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -80,24 +81,73 @@ bool ParseReportRequest(int argc, char* argv[], ReportRequest& request, std::str
   return true;
 }
 
-// Writes a text file whole; false with the reason.
-bool WriteText(const std::string& fileName, const std::string& text, std::string& error)
+bool IsFolder(const std::string& path)
 {
-  FILE* file = std::fopen(fileName.c_str(), "wb");
-  bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  written = file && std::fclose(file) == 0 && written;
-  if (!written)
-  {
-    error = "cannot write '" + fileName + "'";
-  }
-  return written;
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Draws and writes every file of the report; false with the reason.
-bool WriteReport(const ReportSubject& subject, const PathAnalysis& analysis,
-  const ReportOutputs& outputs, std::string& error)
+bool Writable(const std::string& folder)
 {
-  if (!WriteText(outputs.InFolder("report.json"), ReportJson(subject, analysis), error))
+  return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// The output folder: one that exists and can be written, or one that can
+// be made in a folder that exists; false with the reason otherwise.
+bool CheckFolder(const std::string& folder, std::string& error)
+{
+  if (folder.empty())
+  {
+    error = "the output folder has no name";
+    return false;
+  }
+  struct stat info;
+  if (stat(folder.c_str(), &info) == 0)
+  {
+    if (!S_ISDIR(info.st_mode))
+    {
+      error = "'" + folder + "' exists and is not a folder";
+      return false;
+    }
+    if (!Writable(folder))
+    {
+      error = "the folder '" + folder + "' cannot be written";
+      return false;
+    }
+    return true;
+  }
+  const std::string parent = FolderOf(folder);
+  if (!IsFolder(parent))
+  {
+    error = "cannot make the folder '" + folder + "': '" + parent + "' is no folder";
+    return false;
+  }
+  if (!Writable(parent))
+  {
+    error = "cannot make the folder '" + folder + "': '" + parent + "' cannot be written";
+    return false;
+  }
+  return true;
+}
+
+// The retimed file: a file name that is no folder itself, in a folder
+// that can be written; false with the reason.
+bool CheckFile(const std::string& fileName, std::string& error)
+{
+  if (BaseNameOf(fileName).empty() || IsFolder(fileName))
+  {
+    error = "'" + fileName + "' is a folder, not a file name";
+    return false;
+  }
+  return OutputFolderIsWritable(fileName, error);
+}
+
+// Draws every file of the report into folder (a folder of the outputs'
+// own, committed with them); false with the reason.
+bool WriteReport(const ReportSubject& subject, const PathAnalysis& analysis,
+  const std::string& folder, std::string& error)
+{
+  if (!WriteNewFile(folder + "/report.json", ReportJson(subject, analysis), error))
   {
     return false;
   }
@@ -107,15 +157,15 @@ bool WriteReport(const ReportSubject& subject, const PathAnalysis& analysis,
   for (const auto& [name, kind] : charts)
   {
     ReportChart chart(analysis, kind);
-    if (!chart.WritePng(outputs.InFolder(std::string(name) + ".png"), error) ||
-      !chart.WriteSvg(outputs.InFolder(std::string(name) + ".svg"), error))
+    if (!chart.WritePng(folder + "/" + name + ".png", error) ||
+      !chart.WriteSvg(folder + "/" + name + ".svg", error))
     {
       return false;
     }
   }
   PathPicture picture(analysis);
-  return picture.WritePng(outputs.InFolder(PathPictureName), error) &&
-    WriteText(outputs.InFolder("index.html"), ReportPage(subject, analysis), error);
+  return picture.WritePng(folder + "/" + PathPictureName, error) &&
+    WriteNewFile(folder + "/index.html", ReportPage(subject, analysis), error);
 }
 } // namespace
 
@@ -136,9 +186,9 @@ int ReportPath(int argc, char* argv[])
   }
 
   // Where it goes first, so that a refusal is its one line.
-  ReportOutputs outputs;
-  if (!outputs.SetFolder(request.Folder, error) ||
-    (!request.Retimed.empty() && !outputs.AddFile(request.Retimed, error)))
+  request.Folder = WithoutTrailingSlashes(request.Folder);
+  if (!CheckFolder(request.Folder, error) ||
+    (!request.Retimed.empty() && !CheckFile(request.Retimed, error)))
   {
     Say(error);
     return WrongCommand;
@@ -168,9 +218,14 @@ int ReportPath(int argc, char* argv[])
   const int segments = std::max(1, static_cast<int>(path.KeyFrames.size()));
   const PathAnalysis analysis(path, std::max(4, std::min(32, PlotSamples / segments)));
   const ReportSubject subject{ request.FileName, path.SwumTwice, path.FileKeyFrames, size.Length };
-  if (!outputs.Prepare(error) || !WriteReport(subject, analysis, outputs, error) ||
-    (!request.Retimed.empty() &&
-      !WriteText(outputs.ForFile(request.Retimed), retimed.Text, error)) ||
+  // The report's files and the retimed file are committed together or not
+  // at all.
+  OutputFiles outputs;
+  std::string folder;
+  if (!outputs.MakeFolder(request.Folder, error) ||
+    !outputs.AddFiles(request.Folder, folder, error) ||
+    !WriteReport(subject, analysis, folder, error) ||
+    (!request.Retimed.empty() && !outputs.Write(request.Retimed, retimed.Text, error)) ||
     !outputs.Commit(error))
   {
     Say(error + "; nothing was written");

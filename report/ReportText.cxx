@@ -6,6 +6,7 @@
 =========================================================================*/
 #include "ReportText.h"
 
+#include "HtmlText.h"
 #include "PathAnalysis.h"
 
 #include <nlohmann/json.hpp>
@@ -37,32 +38,6 @@ std::string Number(const char* format, double value)
   char text[64];
   std::snprintf(text, sizeof(text), format, value);
   return text;
-}
-
-std::string Escaped(const std::string& text)
-{
-  std::string out;
-  for (const char c : text)
-  {
-    switch (c)
-    {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 std::string LinesText(const std::vector<int>& lines)
@@ -128,7 +103,7 @@ void PageWarnings(std::ostringstream& page, const PathAnalysis& a)
   {
     page << "<li><code>" << PathWarningName(warning.Kind) << "</code>"
          << (warning.Lines.empty() ? std::string() : " (lines " + LinesText(warning.Lines) + ")")
-         << ": " << Escaped(warning.Message) << "</li>\n";
+         << ": " << EscapeHtml(warning.Message) << "</li>\n";
   }
   page << "</ul>\n";
 }
@@ -183,7 +158,7 @@ std::string ReportJson(const ReportSubject& subject, const PathAnalysis& analysi
 std::string ReportPage(const ReportSubject& subject, const PathAnalysis& analysis)
 {
   std::ostringstream page;
-  const std::string name = Escaped(subject.FileName);
+  const std::string name = EscapeHtml(subject.FileName);
   page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        << "<title>Path report: " << name << "</title>\n"
        << PageStyle << "</head>\n<body>\n<h1>Path report: <code>" << name << "</code></h1>\n";

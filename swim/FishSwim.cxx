@@ -7,10 +7,10 @@
 #include "FishSwim.h"
 
 #include "CommandLine.h"
-#include "FishSize.h"
+#include "FishProgramTable.h"
 #include "KeyFrameDocument.h"
-#include "KeyFrameFile.h"
-#include "PathEditor.h"
+#include "KeyFrameEditor.h"
+#include "ReadSwimPath.h"
 
 #include <cstdio>
 #include <string>
@@ -18,12 +18,14 @@
 
 namespace
 {
-constexpr const char* Usage =
+const std::string Usage =
   "usage: pelagrin-swim KEYFRAMES.csv [--cycles N] [--no-path] [--fish-length L]\n"
   "       pelagrin-swim KEYFRAMES.csv --edit [--save-as OUT.csv] [--fish-length L]\n"
   "  KEYFRAMES.csv  the path: a header line 'time,x,y,z' (the fish faces along the path)\n"
   "                 or 'time,x,y,z,angle,ax,ay,az' (its own rotations), one keyframe a row\n"
-  "  --cycles N     animation cycles before the window is yours (1 to 1000, default 10)\n"
+  "  --cycles N     animation cycles before the window is yours (1 to " +
+  std::to_string(MaxCycles) + ", default " + std::to_string(DefaultCycles) +
+  ")\n"
   "  --no-path      leave out the path's tube and keyframe markers\n"
   "  --fish-length L  draw the fish L long in the path's units, the tube and markers in\n"
   "                 proportion (default: its own size, or in proportion to a path far\n"
@@ -35,8 +37,6 @@ constexpr const char* Usage =
   "  --save-as OUT.csv  where Ctrl+S saves (default: back to KEYFRAMES.csv); the file it\n"
   "                 replaces is kept as OUT.csv.bak\n";
 
-constexpr int MaxCycles = 1000;
-
 // Exit statuses besides the program's own.
 constexpr int Shown = 0;
 constexpr int WrongCommand = 2;
@@ -44,7 +44,7 @@ constexpr int WrongCommand = 2;
 struct SwimRequest
 {
   std::string FileName;
-  int Cycles = 10;
+  int Cycles = DefaultCycles;
   bool ShowPath = true;
   double FishLength = 0;
   bool Help = false;
@@ -97,44 +97,6 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
 } // namespace
 
 //------------------------------------------------------------------------------
-FishProgramConstants KeyFramePathConstants(
-  const KeyFramePath& path, bool showPath, const FishSize& fishSize)
-{
-  FishProgramConstants constants = { path.KeyFrames.data(), static_cast<int>(path.KeyFrames.size()),
-    640, 480, 1.0, showPath, FishProgramConstants::FramesPerPathSample };
-  constants.FrameWholePath = true;
-  constants.FishLength = fishSize.Length;
-  return constants;
-}
-
-//------------------------------------------------------------------------------
-bool ReadSwimPath(const std::string& fileName, double fishLength, KeyFramePath& path,
-  FishSize& size, std::string& error, std::string* text)
-{
-  size = FishSize();
-  std::string read;
-  if (!ReadKeyFrameFileText(fileName, read, error) ||
-    !ParseKeyFrameText(fileName, read, path, error))
-  {
-    return false;
-  }
-  if (text)
-  {
-    *text = read;
-  }
-  size = ChooseFishSize(path, fileName, fishLength);
-  for (const std::string& note : path.Notes)
-  {
-    std::fprintf(stderr, "%s\n", note.c_str());
-  }
-  if (!size.Note.empty())
-  {
-    std::fprintf(stderr, "%s\n", size.Note.c_str());
-  }
-  return true;
-}
-
-//------------------------------------------------------------------------------
 int SwimFishPath(int argc, char* argv[])
 {
   SwimRequest request;
@@ -146,7 +108,7 @@ int SwimFishPath(int argc, char* argv[])
   }
   if (request.Help)
   {
-    std::fputs(Usage, stdout);
+    std::fputs(Usage.c_str(), stdout);
     return Shown;
   }
 
@@ -162,12 +124,12 @@ int SwimFishPath(int argc, char* argv[])
   FishProgramRun run;
   run.Cycles = request.Cycles;
   KeyFrameDocument document;
-  PathEditor editor(document, request.SaveAs.empty() ? request.FileName : request.SaveAs);
+  KeyFrameEditor editor(document, request.SaveAs.empty() ? request.FileName : request.SaveAs);
   if (request.Edit)
   {
     // The reader has taken this text already.
     document.Open(request.FileName, text, error);
     run.Live = [&editor](FishLiveScene& scene) { editor.Attach(scene); };
   }
-  return RunFishProgram(KeyFramePathConstants(path, request.ShowPath, size), run);
+  return RunFishProgram(KeyFramePathConstants(path.KeyFrames, request.ShowPath, size.Length), run);
 }

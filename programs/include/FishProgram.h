@@ -82,6 +82,13 @@ struct FishSceneParts
 };
 
 /**
+ * The animation cycles a program shows before the window is the user's,
+ * and the most that a command may ask for.
+ */
+constexpr int DefaultCycles = 10;
+constexpr int MaxCycles = 1000;
+
+/**
  * How the program's own code runs when it runs for another purpose than
  * showing itself: the recorder runs it for a number of cycles, drawing into
  * a window that is never shown, looks at every frame and leaves out the
@@ -89,7 +96,7 @@ struct FishSceneParts
  */
 struct FishProgramRun
 {
-  int Cycles = 10;
+  int Cycles = DefaultCycles;
   bool Interact = true;
   bool OffScreen = false;
   // Whether the animation frames are rendered. Unrendered, every frame still

@@ -47,10 +47,11 @@
  * --programs lists the five programs, one a line with its frames per cycle
  * ("moorwhisk 22"), for scripts that run them.
  *
- * The pieces, one a file: RecordingRequest (the command line),
- * OutputTarget (the temporary name and its renaming), FfmpegEncoder (the
- * encoder's process), RecordingProgress (standard error's progress) and
- * FrameRecording (the frames, drawn and handed over).
+ * The pieces, one a file: RecordingRequest (the command line), FfmpegEncoder
+ * (the encoder's process), RecordingProgress (standard error's progress) and
+ * FrameRecording (the frames, drawn and handed over); every file is written
+ * under a temporary name and renamed into place at the end, all of an
+ * output's files or none (OutputFiles.h, in the room for files).
  *
  * Exit status: 0 when written; 2 for a wrong command line or a keyframe file
  * that cannot be used (the reader's line; nothing is drawn or written); 1 when ffmpeg is missing or

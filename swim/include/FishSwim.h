@@ -16,13 +16,13 @@
  * swims the keyframes once (the reader has doubled them when the path must
  * be swum twice), the clock starts at the first keyframe's time, and the
  * camera looks the programs' fixed way from where the whole path and the
- * fish fit in the window. After N cycles (1 to 1000, default 10) the window
+ * fish fit in the window. After N cycles (1 to MaxCycles, default DefaultCycles) the window
  * is the user's until it is closed. The fish is drawn at its own size, or
  * in proportion to a path far smaller or larger than it, or L long in the
  * path's units (FishSize.h); the tube and markers follow its size.
  *
  * With --edit the fish swims the path without end while the user shapes it
- * in the window (PathEditor.h); Ctrl+S saves it back to the file, or to
+ * in the window (KeyFrameEditor.h); Ctrl+S saves it back to the file, or to
  * --save-as OUT.csv.
  *
  *   pelagrin-swim KEYFRAMES.csv --edit [--save-as OUT.csv] [--fish-length L]
@@ -35,34 +35,11 @@
 #ifndef FishSwim_h
 #define FishSwim_h
 
-#include "FishProgram.h"
-#include "FishSize.h"
-
-#include <string>
-
-struct KeyFramePath;
-
 /**
- * The settings that swim a path read from a keyframe file, with or without
- * the path drawn, the fish at the size chosen for it. They point into
- * path, which must outlive them.
- */
-FishProgramConstants KeyFramePathConstants(
-  const KeyFramePath& path, bool showPath, const FishSize& fishSize);
-
-/**
- * Reads a keyframe file and chooses the fish's size on its path
- * (fishLength > 0: the user's own); the reader's notes and the size's go to
- * standard error. False, with the reader's line in error, for a file that
- * cannot be used. The file's text goes to text, when asked for.
- */
-bool ReadSwimPath(const std::string& fileName, double fishLength, KeyFramePath& path,
-  FishSize& size, std::string& error, std::string* text = nullptr);
-
-/**
- * The whole command: arguments as main receives them, and the exit status
- * (0 once the window has been closed, 2 for a wrong command line or an
- * unusable keyframe file, else RunFishProgram's).
+ * The whole command, the entry of pelagrin-swim: arguments as main
+ * receives them, and the exit status (0 once the window has been closed, 2
+ * for a wrong command line or an unusable keyframe file, else
+ * RunFishProgram's).
  */
 int SwimFishPath(int argc, char* argv[]);
 

@@ -1,5 +1,5 @@
 // The keyframe editor of pelagrin-swim --edit, run as a user starts it:
-// the command's own entry source (main renamed SwimEntry) runs in the test
+// the command's entry (SwimFishPath) runs in the test
 // on a keyframe file of the test's, and the test plays the user through the
 // interactor's own events (key presses, mouse buttons and moves, the exit
 // event of the window's close button) and the timer's ticks that show the
@@ -8,6 +8,7 @@
 // from the files it saved. Beside it, the pace of the path's rebuilds
 // during a drag, on a clock of the test's.
 #include "CaseNames.h"
+#include "FishSwim.h"
 #include "ProgramHarness.h"
 #include "RebuildPace.h"
 
@@ -45,13 +46,9 @@
 #include <unistd.h>
 #include <vector>
 
-int SwimEntry(int argc, char* argv[]);
-
 namespace
 {
 using Point = std::array<double, 3>;
-
-std::vector<std::string> Arguments;
 
 // A square of side 4 with the fish's own angles, one turn round: the
 // closing pair (lines 4 and 7) turns the long way.
@@ -304,7 +301,6 @@ private:
 EditorRun RunEditor(const Scratch& scratch, const std::vector<std::string>& arguments,
   const std::function<void(Editor&)>& script)
 {
-  Arguments = arguments;
   ProgramHooks hooks;
   hooks.DrawFrame = [](int) { return false; };
   hooks.OnStart = [&](vtkRenderWindowInteractor* interactor)
@@ -315,7 +311,7 @@ EditorRun RunEditor(const Scratch& scratch, const std::vector<std::string>& argu
   };
   EditorRun run;
   Captured captured(scratch);
-  run.Status = RunProgram(hooks);
+  run.Status = RunProgram(hooks, [&] { return CallEntry(SwimFishPath, arguments); });
   captured.End(run);
   return run;
 }
@@ -653,8 +649,3 @@ TEST(RebuildPace, RebuildsNoMoreOftenThanKeepsThemUnderATenthOfTheTime)
   EXPECT_EQ(due, std::vector<int>({ 0, 0, 0, 1 }));
 }
 } // namespace
-
-int ProgramMain()
-{
-  return CallEntry(SwimEntry, Arguments);
-}

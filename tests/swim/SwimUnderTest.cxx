@@ -1,14 +1,15 @@
-// The program test of pelagrin-swim: its entry source, main renamed
-// SwimEntry, runs on a keyframe file as a user would start it: the test's
+// The program test of pelagrin-swim: its entry, SwimFishPath, runs on a
+// keyframe file as a user would start it: the test's
 // own file (PELAGRIN_SWIM_PATH), or, for its variants on a path far
 // smaller or larger than the fish, a file written from the variant's table.
 #include "ProgramExpectations.h"
 
+#include "FishSwim.h"
+#include "ProgramHarness.h"
+
 #include <cstdio>
 #include <string>
 #include <unistd.h>
-
-int SwimEntry(int argc, char* argv[]);
 
 namespace
 {
@@ -31,17 +32,15 @@ std::string WriteTableFile(const ProgramExpectation& e)
 
 const char* ProgramUnderTest()
 {
-  return PELAGRIN_SWIM_VARIANT;
+  return PELAGRIN_PROGRAM;
 }
 
-int ProgramMain()
+int RunProgramUnderTest()
 {
   const ProgramExpectation& e = ThisProgram();
   const bool ownFile = e.PathScale == 1;
   std::string path = ownFile ? PELAGRIN_SWIM_PATH : WriteTableFile(e);
-  char program[] = "pelagrin-swim";
-  char* argv[] = { program, &path[0], nullptr };
-  const int status = SwimEntry(2, argv);
+  const int status = CallEntry(SwimFishPath, { "pelagrin-swim", path });
   if (!ownFile)
   {
     std::remove(path.c_str());
