@@ -134,7 +134,7 @@ int main(int argc, char* argv[])
   vtkTransform* pose = fish.GetPoseTransform();
 
   vtkNew<vtkBMPReader> backgroundReader;
-  backgroundReader->SetFileName((directory + "underwater.bmp").c_str());
+  backgroundReader->SetFileName((directory + fishbody::BackgroundFileName).c_str());
   vtkNew<vtkImageActor> backgroundActor;
   backgroundActor->SetInterpolate(1);
   backgroundActor->GetMapper()->SetInputConnection(backgroundReader->GetOutputPort());

@@ -23,6 +23,8 @@
 #ifndef FishMesh_h
 #define FishMesh_h
 
+#include "FishBody.h"
+
 #include <vtkSmartPointer.h>
 
 class vtkPolyData;
@@ -34,12 +36,12 @@ namespace fishmodel
 constexpr double CentreY = 0.0;
 constexpr double CentreZ = -0.213;
 /** Snout and tail tip along x. */
-constexpr double SnoutX = -0.515;
-constexpr double TailTipX = 0.98;
+using fishbody::SnoutX;
+using fishbody::TailTipX;
 
 /** The axis of the programs' cylindrical texture mapping. */
-constexpr double CylinderPoint1[3] = { -0.518467, 0.00019908, -0.213065 };
-constexpr double CylinderPoint2[3] = { 0.97664, 0.0240073, -0.213065 };
+inline constexpr const double (&CylinderPoint1)[3] = fishbody::SkinCylinderPoint1;
+inline constexpr const double (&CylinderPoint2)[3] = fishbody::SkinCylinderPoint2;
 
 /** Cell scalars. */
 constexpr float BodyScalar = 0.0f;

@@ -20,12 +20,14 @@
 #ifndef FishSize_h
 #define FishSize_h
 
+#include "FishBody.h"
+
 #include <string>
 
 struct KeyFramePath;
 
 // The programs' fish, nose to tail, in its own units.
-constexpr double FishOwnLength = 1.5;
+constexpr double FishOwnLength = fishbody::Length;
 // The fish against the path's size, on paths far from its own size.
 constexpr double FishLengthPerSmallPath = 0.4;
 constexpr double FishLengthPerLargePath = 0.15;

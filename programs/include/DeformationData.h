@@ -27,6 +27,8 @@
 #ifndef DeformationData_h
 #define DeformationData_h
 
+#include "FishBody.h"
+
 #include "vtkNew.h"
 #include "vtkPointLocator.h"
 #include "vtkPoints.h"
@@ -81,7 +83,7 @@ DeformationDataOutcome ReadDeformationData(
  * file gives NoFile; a malformed one gives Malformed after a one-line
  * message on standard error that names the file.
  */
-DeformationDataOutcome ReadDeformationData(
-  vtkShapeTransform* transform, DeformationData& data, const char* fileName = "fish.trc");
+DeformationDataOutcome ReadDeformationData(vtkShapeTransform* transform, DeformationData& data,
+  const char* fileName = fishbody::DeformationFileName);
 
 #endif

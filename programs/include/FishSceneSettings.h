@@ -20,6 +20,8 @@
 #ifndef FishSceneSettings_h
 #define FishSceneSettings_h
 
+#include "FishBody.h"
+
 #include "vtkCamera.h"
 #include "vtkTextureMapToCylinder.h"
 #include "vtkTransform.h"
@@ -45,9 +47,14 @@ constexpr float DegreesPerRadian = 57.295776f;
 constexpr double ModelTurnAboutX = 90;
 constexpr double ModelTurnAboutY = 180;
 
-// The skin's cylinder runs along the body's axis, from tail to head.
-constexpr float SkinCylinderPoint1[3] = { -0.518467f, 0.00019908f, -0.213065f };
-constexpr float SkinCylinderPoint2[3] = { 0.97664f, 0.0240073f, -0.213065f };
+// The skin's cylinder runs along the body's axis, from tail to head; in
+// single precision, as the programs have always set it.
+constexpr float SkinCylinderPoint1[3] = { static_cast<float>(fishbody::SkinCylinderPoint1[0]),
+  static_cast<float>(fishbody::SkinCylinderPoint1[1]),
+  static_cast<float>(fishbody::SkinCylinderPoint1[2]) };
+constexpr float SkinCylinderPoint2[3] = { static_cast<float>(fishbody::SkinCylinderPoint2[0]),
+  static_cast<float>(fishbody::SkinCylinderPoint2[1]),
+  static_cast<float>(fishbody::SkinCylinderPoint2[2]) };
 
 /**
  * Zoom a camera and then place it at the scene camera's fixed view.
