@@ -139,10 +139,8 @@ double PlainFramesPerSecond(const std::string& file, int frames)
 struct EditorPace
 {
   // Frames per second, and the median frame in milliseconds.
-  double Idle = 0;
-  double Dragging = 0;
-  double IdleMedian = 0;
-  double DraggingMedian = 0;
+  double Idle = 0, Dragging = 0;
+  double IdleMedian = 0, DraggingMedian = 0;
   // The dragged frames, those that rebuilt the path, and the milliseconds
   // of such a frame in the path's filters.
   int DraggedFrames = 0;

@@ -345,10 +345,8 @@ private:
   Phase CurrentPhase = Phase::Program;
   bool InFrame = false;
   FrameRecord Current;
-  double RenderStart = 0;
-  double LastRenderEnd = 0;
-  double AmplitudeSet = 0;
-  double PoseChanged = 0;
+  // The moments of the frame being timed.
+  double RenderStart = 0, LastRenderEnd = 0, AmplitudeSet = 0, PoseChanged = 0;
   int RunningStages = 0;
   int Overlaps = 0;
   std::vector<FrameRecord> AnimationFrames;

@@ -30,8 +30,6 @@ class EditorStatus
 public:
   EditorStatus();
   ~EditorStatus();
-  EditorStatus(const EditorStatus&) = delete;
-  EditorStatus& operator=(const EditorStatus&) = delete;
 
   void AddTo(vtkRenderer* renderer);
 

@@ -8,17 +8,12 @@
 
 #include "PathEditor.h"
 
-//------------------------------------------------------------------------------
-KeyFrameEditor::KeyFrameEditor(KeyFrameDocument& document, const std::string& saveTarget)
-  : Editor(std::make_unique<PathEditor>(document, saveTarget))
-{
-}
+#include <memory>
 
 //------------------------------------------------------------------------------
-KeyFrameEditor::~KeyFrameEditor() = default;
-
-//------------------------------------------------------------------------------
-void KeyFrameEditor::Attach(FishLiveScene& scene)
+std::function<void(FishLiveScene&)> KeyFrameEditor(
+  KeyFrameDocument& document, const std::string& saveTarget)
 {
-  this->Editor->Attach(scene);
+  auto editor = std::make_shared<PathEditor>(document, saveTarget);
+  return [editor](FishLiveScene& scene) { editor->Attach(scene); };
 }

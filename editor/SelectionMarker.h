@@ -24,8 +24,6 @@ class SelectionMarker
 public:
   SelectionMarker();
   ~SelectionMarker();
-  SelectionMarker(const SelectionMarker&) = delete;
-  SelectionMarker& operator=(const SelectionMarker&) = delete;
 
   /**
    * Joins the renderer, round markers of the given radius.

@@ -106,6 +106,35 @@ std::vector<std::string> SortedFilesIn(const std::string& folder, bool& listed)
   return names;
 }
 
+// Makes a new temporary in folder, a file (open for writing) or a folder
+// of files, with its undo step; 0 or the error. It is made here, by this
+// call: never an existing one, never through a link; a name that another
+// process holds is passed over.
+int MakeTemporary(
+  const std::string& folder, bool isFolder, std::string& path, UndoStep*& undo, int& descriptor)
+{
+  RemoveStaleTemporaries(folder);
+  for (int attempt = 0; attempt < Attempts; ++attempt)
+  {
+    path = NewTemporaryName(folder);
+    undo = RecordUndo(isFolder ? UndoKind::RemoveFolder : UndoKind::RemoveFile, path);
+    descriptor = isFolder
+      ? mkdir(path.c_str(), 0777)
+      : open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor >= 0)
+    {
+      return 0;
+    }
+    const int problem = errno;
+    ForgetUndo(undo);
+    if (problem != EEXIST)
+    {
+      return problem;
+    }
+  }
+  return EEXIST;
+}
+
 // Checks the new file, gives it the permissions of the file it replaces
 // and flushes it; 0 or the error, with its size.
 int FlushNewFile(const std::string& path, const struct stat* replaced, long long& size)
@@ -171,43 +200,14 @@ bool OutputFiles::MakeFolder(const std::string& folder, std::string& error)
 }
 
 //------------------------------------------------------------------------------
-bool OutputFiles::NewTemporary(const std::string& target, int& descriptor, std::string& temporary,
-  UndoStep*& undo, std::string& error)
-{
-  const std::string folder = FolderOf(target);
-  RemoveStaleTemporaries(folder);
-  for (int attempt = 0; attempt < Attempts; ++attempt)
-  {
-    temporary = NewTemporaryName(folder);
-    undo = RecordUndo(UndoKind::RemoveFile, temporary);
-    // Made here, by this call, as a file: never an existing one, never
-    // through a link.
-    descriptor =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor >= 0)
-    {
-      return true;
-    }
-    const int problem = errno;
-    ForgetUndo(undo);
-    if (problem != EEXIST)
-    {
-      error = Cannot("write", target, problem);
-      return false;
-    }
-  }
-  error = Cannot("write", target, EEXIST);
-  return false;
-}
-
-//------------------------------------------------------------------------------
 bool OutputFiles::Add(
   const std::string& target, std::string& temporary, std::string& error, bool keepBackup)
 {
   int descriptor = -1;
   UndoStep* undo = nullptr;
-  if (!this->NewTemporary(target, descriptor, temporary, undo, error))
+  if (const int problem = MakeTemporary(FolderOf(target), false, temporary, undo, descriptor))
   {
+    error = Cannot("write", target, problem);
     return false;
   }
   close(descriptor);
@@ -222,13 +222,13 @@ bool OutputFiles::Write(
   int descriptor = -1;
   std::string temporary;
   UndoStep* undo = nullptr;
-  if (!this->NewTemporary(target, descriptor, temporary, undo, error))
-  {
-    return false;
-  }
-  if (const int problem = WriteAndClose(descriptor, contents))
+  int problem = MakeTemporary(FolderOf(target), false, temporary, undo, descriptor);
+  if (problem == 0 && (problem = WriteAndClose(descriptor, contents)) != 0)
   {
     RunUndo(undo);
+  }
+  if (problem != 0)
+  {
     error = Cannot("write", target, problem);
     return false;
   }
@@ -240,26 +240,15 @@ bool OutputFiles::Write(
 bool OutputFiles::AddFiles(const std::string& folder, std::string& staging, std::string& error)
 {
   const std::string into = WithoutTrailingSlashes(folder);
-  RemoveStaleTemporaries(into);
-  for (int attempt = 0; attempt < Attempts; ++attempt)
+  int made = -1;
+  UndoStep* undo = nullptr;
+  if (const int problem = MakeTemporary(into, true, staging, undo, made))
   {
-    staging = NewTemporaryName(into);
-    UndoStep* undo = RecordUndo(UndoKind::RemoveFolder, staging);
-    if (mkdir(staging.c_str(), 0777) == 0)
-    {
-      this->Outputs.push_back({ into, staging, true, false, undo });
-      return true;
-    }
-    const int problem = errno;
-    ForgetUndo(undo);
-    if (problem != EEXIST)
-    {
-      error = Cannot("write into", into, problem);
-      return false;
-    }
+    error = Cannot("write into", into, problem);
+    return false;
   }
-  error = Cannot("write into", into, EEXIST);
-  return false;
+  this->Outputs.push_back({ into, staging, true, false, undo });
+  return true;
 }
 
 //------------------------------------------------------------------------------

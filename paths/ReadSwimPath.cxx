@@ -9,28 +9,24 @@
 #include <cstdio>
 
 //------------------------------------------------------------------------------
-bool ReadSwimPath(const std::string& fileName, double fishLength, KeyFramePath& path,
-  FishSize& size, std::string& error, std::string* text)
+bool ReadSwimPath(const std::string& fileName, double fishLength, SwimPath& read)
 {
-  size = FishSize();
-  std::string read;
-  if (!ReadKeyFrameFileText(fileName, read, error) ||
-    !ParseKeyFrameText(fileName, read, path, error))
+  read.Size = FishSize();
+  std::string error;
+  if (!ReadKeyFrameFileText(fileName, read.Text, error) ||
+    !ParseKeyFrameText(fileName, read.Text, read.Path, error))
   {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return false;
   }
-  if (text)
-  {
-    *text = read;
-  }
-  size = ChooseFishSize(path, fileName, fishLength);
-  for (const std::string& note : path.Notes)
+  read.Size = ChooseFishSize(read.Path, fileName, fishLength);
+  for (const std::string& note : read.Path.Notes)
   {
     std::fprintf(stderr, "%s\n", note.c_str());
   }
-  if (!size.Note.empty())
+  if (!read.Size.Note.empty())
   {
-    std::fprintf(stderr, "%s\n", size.Note.c_str());
+    std::fprintf(stderr, "%s\n", read.Size.Note.c_str());
   }
   return true;
 }

@@ -258,10 +258,8 @@ int RecordFishProgram(int argc, char* argv[])
     std::fputs(RecorderUsage().c_str(), stderr);
     return WrongCommand;
   }
-  if (request.FromKeyFrameFile && !ReadRequestedPath(request, error))
+  if (request.FromKeyFrameFile && !ReadRequestedPath(request))
   {
-    // The reader's line names the file, the line and what is wrong.
-    std::fprintf(stderr, "%s\n", error.c_str());
     return WrongCommand;
   }
   if (!IsSceneFormat(request.Format) && !FfmpegEncoder::IsInstalled())

@@ -141,15 +141,14 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
 }
 
 //------------------------------------------------------------------------------
-bool ReadRequestedPath(RecordingRequest& request, std::string& error)
+bool ReadRequestedPath(RecordingRequest& request)
 {
-  FishSize size;
-  if (!ReadSwimPath(request.ProgramName, request.FishLength, request.Path, size, error))
+  if (!ReadSwimPath(request.ProgramName, request.FishLength, request.Path))
   {
     return false;
   }
   request.SwimConstants =
-    KeyFramePathConstants(request.Path.KeyFrames, request.ShowPath, size.Length);
+    KeyFramePathConstants(request.Path.Path.KeyFrames, request.ShowPath, request.Path.Size.Length);
   request.Constants = &request.SwimConstants;
   return true;
 }

@@ -26,7 +26,7 @@
 
 namespace
 {
-constexpr const char* Usage =
+const std::string Usage =
   "usage: pelagrin-report KEYFRAMES.csv OUTDIR [--even-speed RETIMED.csv] [--fish-length L]\n"
   "  KEYFRAMES.csv  a keyframe file, as pelagrin-swim reads it\n"
   "  OUTDIR         the folder the report is written into (made if it does not exist):\n"
@@ -174,15 +174,11 @@ int ReportPath(int argc, char* argv[])
 {
   ReportRequest request;
   std::string error;
-  if (!ParseReportRequest(argc, argv, request, error))
+  const bool parsed = ParseReportRequest(argc, argv, request, error);
+  const int answer = AnswerBeforeRunning("pelagrin-report", parsed, request.Help, error, Usage);
+  if (answer >= 0)
   {
-    Say(error);
-    return WrongCommand;
-  }
-  if (request.Help)
-  {
-    std::fputs(Usage, stdout);
-    return Written;
+    return answer;
   }
 
   // Where it goes first, so that a refusal is its one line.
@@ -194,16 +190,14 @@ int ReportPath(int argc, char* argv[])
     return WrongCommand;
   }
   // As pelagrin-swim reads it: its lines for a file it refuses, its notes.
-  KeyFramePath path;
-  FishSize size;
-  std::string text;
-  if (!ReadSwimPath(request.FileName, request.FishLength, path, size, error, &text))
+  SwimPath read;
+  if (!ReadSwimPath(request.FileName, request.FishLength, read))
   {
-    std::fprintf(stderr, "%s\n", error.c_str());
     return WrongCommand;
   }
+  const KeyFramePath& path = read.Path;
   RetimedPath retimed;
-  if (!request.Retimed.empty() && !EvenOutSpeed(request.FileName, text, path, retimed, error))
+  if (!request.Retimed.empty() && !EvenOutSpeed(request.FileName, read.Text, path, retimed, error))
   {
     Say(error);
     return WrongCommand;
@@ -217,7 +211,8 @@ int ReportPath(int argc, char* argv[])
 
   const int segments = std::max(1, static_cast<int>(path.KeyFrames.size()));
   const PathAnalysis analysis(path, std::max(4, std::min(32, PlotSamples / segments)));
-  const ReportSubject subject{ request.FileName, path.SwumTwice, path.FileKeyFrames, size.Length };
+  const ReportSubject subject{ request.FileName, path.SwumTwice, path.FileKeyFrames,
+    read.Size.Length };
   // The report's files and the retimed file are committed together or not
   // at all.
   OutputFiles outputs;

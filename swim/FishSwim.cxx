@@ -37,8 +37,7 @@ const std::string Usage =
   "  --save-as OUT.csv  where Ctrl+S saves (default: back to KEYFRAMES.csv); the file it\n"
   "                 replaces is kept as OUT.csv.bak\n";
 
-// Exit statuses besides the program's own.
-constexpr int Shown = 0;
+// The exit status of an unusable keyframe file, besides the program's own.
 constexpr int WrongCommand = 2;
 
 struct SwimRequest
@@ -101,35 +100,28 @@ int SwimFishPath(int argc, char* argv[])
 {
   SwimRequest request;
   std::string error;
-  if (!ParseSwimRequest(argc, argv, request, error))
+  const bool parsed = ParseSwimRequest(argc, argv, request, error);
+  const int answer = AnswerBeforeRunning("pelagrin-swim", parsed, request.Help, error, Usage);
+  if (answer >= 0)
   {
-    std::fprintf(stderr, "pelagrin-swim: %s\n", error.c_str());
-    return WrongCommand;
+    return answer;
   }
-  if (request.Help)
+  SwimPath read;
+  if (!ReadSwimPath(request.FileName, request.FishLength, read))
   {
-    std::fputs(Usage.c_str(), stdout);
-    return Shown;
-  }
-
-  KeyFramePath path;
-  FishSize size;
-  std::string text;
-  if (!ReadSwimPath(request.FileName, request.FishLength, path, size, error, &text))
-  {
-    std::fprintf(stderr, "%s\n", error.c_str());
     return WrongCommand;
   }
 
+  // The document outlives the run, whose editor edits it.
+  KeyFrameDocument document;
   FishProgramRun run;
   run.Cycles = request.Cycles;
-  KeyFrameDocument document;
-  KeyFrameEditor editor(document, request.SaveAs.empty() ? request.FileName : request.SaveAs);
   if (request.Edit)
   {
     // The reader has taken this text already.
-    document.Open(request.FileName, text, error);
-    run.Live = [&editor](FishLiveScene& scene) { editor.Attach(scene); };
+    document.Open(request.FileName, read.Text, error);
+    run.Live = KeyFrameEditor(document, request.SaveAs.empty() ? request.FileName : request.SaveAs);
   }
-  return RunFishProgram(KeyFramePathConstants(path.KeyFrames, request.ShowPath, size.Length), run);
+  return RunFishProgram(
+    KeyFramePathConstants(read.Path.KeyFrames, request.ShowPath, read.Size.Length), run);
 }

@@ -73,4 +73,13 @@ private:
   std::unique_ptr<Internals> Inside;
 };
 
+/**
+ * What a command answers before it runs, once its command line is parsed:
+ * for one that is not a command line (parsed false), the tool's name and
+ * the mistake on standard error and status 2; for --help, the usage on
+ * standard output and status 0; otherwise -1, and the command runs.
+ */
+int AnswerBeforeRunning(
+  const char* tool, bool parsed, bool help, const std::string& error, const std::string& usage);
+
 #endif

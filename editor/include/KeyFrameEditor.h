@@ -14,32 +14,18 @@
 #ifndef KeyFrameEditor_h
 #define KeyFrameEditor_h
 
-#include <memory>
+#include <functional>
 #include <string>
 
 class FishLiveScene;
 class KeyFrameDocument;
-class PathEditor;
 
-class KeyFrameEditor
-{
-public:
-  /**
-   * Edits document; Ctrl+S writes it to saveTarget.
-   */
-  KeyFrameEditor(KeyFrameDocument& document, const std::string& saveTarget);
-  ~KeyFrameEditor();
-  KeyFrameEditor(const KeyFrameEditor&) = delete;
-  KeyFrameEditor& operator=(const KeyFrameEditor&) = delete;
-
-  /**
-   * Joins a live scene that shows the document's path, at the start of its
-   * run; the editor must outlive the run.
-   */
-  void Attach(FishLiveScene& scene);
-
-private:
-  std::unique_ptr<PathEditor> Editor;
-};
+/**
+ * An editor of document, which Ctrl+S writes to saveTarget, as what a live
+ * run calls with its scene (FishProgramRun::Live): it joins the scene at
+ * the start of the run, and lives as long as the function.
+ */
+std::function<void(FishLiveScene&)> KeyFrameEditor(
+  KeyFrameDocument& document, const std::string& saveTarget);
 
 #endif

@@ -113,8 +113,6 @@ private:
   };
   struct Placement;
 
-  bool NewTemporary(const std::string& target, int& descriptor, std::string& temporary,
-    UndoStep*& undo, std::string& error);
   std::vector<Placement> Placements(std::string& error) const;
   bool Place(Placement& placement, std::string& error);
   void Finish(std::vector<Placement>& placed) noexcept;
