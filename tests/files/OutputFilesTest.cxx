@@ -9,6 +9,8 @@
 #include "OutputFiles.h"
 #include "ReplaceFile.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -25,48 +27,6 @@
 
 namespace
 {
-// A folder of the test's own, removed with everything in it.
-struct Scratch
-{
-  std::string Path;
-  Scratch()
-  {
-    char pattern[] = "/tmp/output-files-XXXXXX";
-    Path = mkdtemp(pattern);
-  }
-  ~Scratch() { std::system(("rm -rf '" + Path + "'").c_str()); }
-  std::string operator/(const std::string& name) const { return Path + "/" + name; }
-};
-
-std::string Contents(const std::string& path)
-{
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void Put(const std::string& path, const std::string& contents)
-{
-  std::ofstream(path, std::ios::binary) << contents;
-}
-
-std::set<std::string> NamesIn(const std::string& folder)
-{
-  std::set<std::string> names;
-  if (DIR* listing = opendir(folder.c_str()))
-  {
-    while (dirent* entry = readdir(listing))
-    {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..")
-      {
-        names.insert(name);
-      }
-    }
-    closedir(listing);
-  }
-  return names;
-}
-
 bool Exists(const std::string& path)
 {
   struct stat info;
@@ -94,18 +54,18 @@ pid_t GonePid()
 
 TEST(OutputFiles, CommitsEveryKindOfOutputTogether)
 {
-  Scratch scratch;
-  Put(scratch / "old.json", "old");
+  Scratch scratch("output-files");
+  WriteFile(scratch / "old.json", "old");
   OutputFiles outputs;
   std::string error;
   std::string temporary;
   std::string frames;
   ASSERT_TRUE(outputs.Write(scratch / "old.json", "{}", error)) << error;
   ASSERT_TRUE(outputs.Add(scratch / "movie.mp4", temporary, error)) << error;
-  Put(temporary, "moving");
+  WriteFile(temporary, "moving");
   ASSERT_TRUE(outputs.AddFiles(scratch.Path, frames, error)) << error;
-  Put(frames + "/f000.png", "frame 0");
-  Put(frames + "/f001.png", "frame 1");
+  WriteFile(frames + "/f000.png", "frame 0");
+  WriteFile(frames + "/f001.png", "frame 1");
   // Nothing is in place before the commit.
   EXPECT_EQ(Contents(scratch / "old.json"), "old");
   EXPECT_FALSE(Exists(scratch / "movie.mp4"));
@@ -125,9 +85,9 @@ TEST(OutputFiles, CommitsEveryKindOfOutputTogether)
 // them are taken away again and every replaced file is back, the same file.
 TEST(OutputFiles, AFailureInTheMiddleOfACommitLeavesEveryFileAsItWas)
 {
-  Scratch scratch;
-  Put(scratch / "kept.json", "the user's");
-  Put(scratch / "f000.png", "an older frame");
+  Scratch scratch("output-files");
+  WriteFile(scratch / "kept.json", "the user's");
+  WriteFile(scratch / "f000.png", "an older frame");
   struct stat before;
   stat((scratch / "kept.json").c_str(), &before);
   mkdir((scratch / "f002.png").c_str(), 0755);
@@ -140,7 +100,7 @@ TEST(OutputFiles, AFailureInTheMiddleOfACommitLeavesEveryFileAsItWas)
   ASSERT_TRUE(outputs.AddFiles(scratch.Path, frames, error)) << error;
   for (const char* name : { "f000.png", "f001.png", "f002.png", "f003.png" })
   {
-    Put(frames + "/" + name, name);
+    WriteFile(frames + "/" + name, name);
   }
   EXPECT_FALSE(outputs.Commit(error));
   EXPECT_EQ(error, "cannot write " + (scratch / "f002.png") + ": it is no regular file");
@@ -156,7 +116,7 @@ TEST(OutputFiles, AFailureInTheMiddleOfACommitLeavesEveryFileAsItWas)
 
 TEST(OutputFiles, WhatIsNotCommittedIsRemovedWithTheFolderTheRunMade)
 {
-  Scratch scratch;
+  Scratch scratch("output-files");
   const std::string folder = scratch / "report";
   {
     OutputFiles outputs;
@@ -164,7 +124,7 @@ TEST(OutputFiles, WhatIsNotCommittedIsRemovedWithTheFolderTheRunMade)
     std::string files;
     ASSERT_TRUE(outputs.MakeFolder(folder + "/", error)) << error;
     ASSERT_TRUE(outputs.AddFiles(folder, files, error)) << error;
-    Put(files + "/index.html", "<p>");
+    WriteFile(files + "/index.html", "<p>");
     ASSERT_TRUE(outputs.Write(scratch / "retimed.csv", "time,x,y,z\n", error)) << error;
     EXPECT_EQ(NamesIn(folder).size(), 1u);
   }
@@ -172,7 +132,7 @@ TEST(OutputFiles, WhatIsNotCommittedIsRemovedWithTheFolderTheRunMade)
 
   // A folder that was there stays, with what it held.
   mkdir(folder.c_str(), 0755);
-  Put(folder + "/notes.txt", "mine");
+  WriteFile(folder + "/notes.txt", "mine");
   {
     OutputFiles outputs;
     std::string error;
@@ -184,9 +144,9 @@ TEST(OutputFiles, WhatIsNotCommittedIsRemovedWithTheFolderTheRunMade)
 
 TEST(OutputFiles, AReplacedFileKeepsItsPermissionsAndCanBeKeptAsBackup)
 {
-  Scratch scratch;
+  Scratch scratch("output-files");
   const std::string file = scratch / "path.csv";
-  Put(file, "first");
+  WriteFile(file, "first");
   chmod(file.c_str(), 0640);
   std::string error;
   bool backedUp = false;
@@ -213,9 +173,9 @@ TEST(OutputFiles, AReplacedFileKeepsItsPermissionsAndCanBeKeptAsBackup)
 // (the signal a larger write raises ignored, so that the write fails).
 TEST(OutputFiles, AFullDiskLeavesTheFileItWouldHaveReplaced)
 {
-  Scratch scratch;
+  Scratch scratch("output-files");
   const std::string file = scratch / "report.json";
-  Put(file, "the earlier report");
+  WriteFile(file, "the earlier report");
   const pid_t child = fork();
   if (child == 0)
   {
@@ -240,7 +200,7 @@ TEST(OutputFiles, AFullDiskLeavesTheFileItWouldHaveReplaced)
 
 TEST(OutputFiles, TemporariesAreShortHoldTheProcessIdAndNeverFollowALink)
 {
-  Scratch scratch;
+  Scratch scratch("output-files");
   // The longest name a folder entry may have.
   const std::string longest = scratch / std::string(251, 'n') + ".csv";
   std::string error;
@@ -257,7 +217,7 @@ TEST(OutputFiles, TemporariesAreShortHoldTheProcessIdAndNeverFollowALink)
   // Links planted at the next names this process would take: they are
   // passed over, and what they point to is never written.
   const std::string victim = scratch / "victim";
-  Put(victim, "untouched");
+  WriteFile(victim, "untouched");
   const std::size_t counter = first.rfind('-') + 1;
   const int next = std::stoi(first.substr(counter));
   for (int n = next + 1; n <= next + 3; ++n)
@@ -273,15 +233,15 @@ TEST(OutputFiles, TemporariesAreShortHoldTheProcessIdAndNeverFollowALink)
 
 TEST(OutputFiles, ALaterRunRemovesTheLeftoversOfARunThatIsGone)
 {
-  Scratch scratch;
+  Scratch scratch("output-files");
   const std::string tool = program_invocation_short_name;
   const std::string gone = "." + tool + "-" + std::to_string(GonePid());
   const std::string live = "." + tool + "-" + std::to_string(getppid()) + "-1.partial";
-  Put(scratch / (gone + "-1.partial"), "half a video");
+  WriteFile(scratch / (gone + "-1.partial"), "half a video");
   mkdir((scratch / (gone + "-2.partial")).c_str(), 0755);
-  Put(scratch / (gone + "-2.partial/f000.png"), "a frame");
-  Put(scratch / live, "another run, still writing");
-  Put(scratch / ".other-tool-1-1.partial", "not ours");
+  WriteFile(scratch / (gone + "-2.partial/f000.png"), "a frame");
+  WriteFile(scratch / live, "another run, still writing");
+  WriteFile(scratch / ".other-tool-1-1.partial", "not ours");
 
   testing::internal::CaptureStderr();
   std::string error;
@@ -297,15 +257,15 @@ TEST(OutputFiles, ALaterRunRemovesTheLeftoversOfARunThatIsGone)
 // own clean-up after it finds nothing left to do.
 TEST(OutputFiles, RemovingTheUnfinishedOutputsTakesEveryTemporaryAway)
 {
-  Scratch scratch;
-  Put(scratch / "existing.csv", "mine");
+  Scratch scratch("output-files");
+  WriteFile(scratch / "existing.csv", "mine");
   OutputFiles outputs;
   std::string error;
   std::string files;
   std::string temporary;
   ASSERT_TRUE(outputs.MakeFolder(scratch / "made", error)) << error;
   ASSERT_TRUE(outputs.AddFiles(scratch / "made", files, error)) << error;
-  Put(files + "/f000.png", "frame");
+  WriteFile(files + "/f000.png", "frame");
   ASSERT_TRUE(outputs.Write(scratch / "existing.csv", "new", error)) << error;
   ASSERT_TRUE(outputs.Add(scratch / "movie.mp4", temporary, error)) << error;
   RemoveUnfinishedOutputs();
@@ -317,8 +277,8 @@ TEST(OutputFiles, RemovingTheUnfinishedOutputsTakesEveryTemporaryAway)
 
 TEST(OutputFiles, RefusesWhatCannotBeWritten)
 {
-  Scratch scratch;
-  Put(scratch / "file", "a file");
+  Scratch scratch("output-files");
+  WriteFile(scratch / "file", "a file");
   OutputFiles outputs;
   std::string error;
   std::string temporary;
