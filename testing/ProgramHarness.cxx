@@ -268,14 +268,8 @@ vtkRenderer* FindRenderer(vtkRenderWindow* window, bool holdingPicture)
 } // namespace
 
 //------------------------------------------------------------------------------
-int RunProgram(const ProgramHooks& hooks, const std::string& workingDirectory)
-{
-  return RunWithHooks(hooks, ProgramMain, workingDirectory);
-}
-
-//------------------------------------------------------------------------------
-int RunWithHooks(
-  const ProgramHooks& hooks, const std::function<int()>& body, const std::string& workingDirectory)
+int RunProgram(
+  const ProgramHooks& hooks, const ProgramEntry& entry, const std::string& workingDirectory)
 {
   RegisterHarnessOnce();
   CurrentHooks = hooks;
@@ -286,7 +280,7 @@ int RunWithHooks(
     throw std::runtime_error("cannot enter " + workingDirectory);
   }
   ProgramRunning = true;
-  const int status = body();
+  const int status = entry();
   ProgramRunning = false;
   if (chdir(previous) != 0)
   {

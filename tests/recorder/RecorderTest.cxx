@@ -8,6 +8,8 @@
 #include "FishPipeline.h"
 #include "FishRecorder.h"
 #include "ProgramHarness.h"
+#include "ProgramUnderTest.h"
+#include "ScratchFolder.h"
 
 #include "vtkShapeTransform.h"
 
@@ -70,15 +72,6 @@ std::string FrameName(const fs::path& folder, int frame)
   return (folder / name).string();
 }
 
-fs::path ScratchFolder(const std::string& name)
-{
-  const fs::path folder =
-    fs::temp_directory_path() / ("pelagrin-" + name + "-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
 // The fish's pose (its matrix, the model's turns and size included) and
 // bend at a frame.
 struct FramePose
@@ -139,19 +132,20 @@ std::vector<FramePose> RecordedPoses(const std::vector<std::string>& arguments)
   };
   std::vector<std::string> command = { "pelagrin-record" };
   command.insert(command.end(), arguments.begin(), arguments.end());
-  EXPECT_EQ(RunWithHooks(hooks, [&command] { return CallEntry(RecordFishProgram, command); }), 0);
+  EXPECT_EQ(RunProgram(hooks, [&command] { return CallEntry(RecordFishProgram, command); }), 0);
   return poses;
 }
 
 // A path of the fish's own size with its own angles, three keyframes: a
 // cycle of 120 frames.
-std::string WriteOwnPath(const fs::path& folder)
+std::string WriteOwnPath(const Scratch& scratch)
 {
-  const std::string path = (folder / "arch.csv").string();
-  std::ofstream(path) << "time,x,y,z,angle,ax,ay,az\n"
-                         "0,-3,0,0,0,0,0,1\n"
-                         "1,0,2,0.5,0.8,0,0,1\n"
-                         "2,3,0,0,0,0,0,1\n";
+  const std::string path = scratch / "arch.csv";
+  WriteFile(path,
+    "time,x,y,z,angle,ax,ay,az\n"
+    "0,-3,0,0,0,0,0,1\n"
+    "1,0,2,0.5,0.8,0,0,1\n"
+    "2,3,0,0,0,0,0,1\n");
   return path;
 }
 } // namespace
@@ -169,7 +163,7 @@ TEST(Recorder, PngFramesAreTheWindowsOwnPixels)
       shown.push_back(WindowPixels(window));
     }
   };
-  ASSERT_EQ(RunProgram(hooks), 0);
+  ASSERT_EQ(RunProgram(hooks, RunProgramUnderTest), 0);
   ASSERT_EQ(shown.size(), static_cast<size_t>(FramesPerCycle));
 
   // The recorder, one cycle of PNG frames.
@@ -210,8 +204,8 @@ TEST(Recorder, PngFramesAreTheWindowsOwnPixels)
 // stands still there.
 TEST(Recorder, OneCycleLoopsWithoutAHeldFrame)
 {
-  const fs::path folder = ScratchFolder("loop");
-  const std::string ownPath = WriteOwnPath(folder);
+  const Scratch scratch("pelagrin-loop");
+  const std::string ownPath = WriteOwnPath(scratch);
   const struct
   {
     std::string Scene;
@@ -224,7 +218,7 @@ TEST(Recorder, OneCycleLoopsWithoutAHeldFrame)
   {
     SCOPED_TRACE(
       recorded.Scene + " as " + recorded.Output + (recorded.Exact ? " with --exact-frames" : ""));
-    std::vector<std::string> arguments = { recorded.Scene, (folder / recorded.Output).string() };
+    std::vector<std::string> arguments = { recorded.Scene, scratch / recorded.Output };
     if (recorded.Exact)
     {
       arguments.push_back("--exact-frames");
@@ -249,5 +243,4 @@ TEST(Recorder, OneCycleLoopsWithoutAHeldFrame)
     // The bend's triangle wave of 20 frames steps on across the seam.
     EXPECT_FLOAT_EQ(std::abs(poses[last].Amplitude - poses[0].Amplitude), 1.0f / 11);
   }
-  fs::remove_all(folder);
 }
