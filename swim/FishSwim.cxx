@@ -93,7 +93,8 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
     return false;
   }
   // Checked now, like every output, rather than at the first Ctrl+S.
-  if (request.Edit && commandLine.Given("--save-as") && !KeyFrameDocument::CanSaveTo(request.SaveAs, error))
+  if (request.Edit && commandLine.Given("--save-as") &&
+    !KeyFrameDocument::CanSaveTo(request.SaveAs, error))
   {
     error = "--save-as: " + error;
     return false;

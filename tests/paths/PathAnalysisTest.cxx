@@ -378,8 +378,8 @@ TEST(FishSize, TheNoteComparesThePathWithTheFishsLength)
     " units long, with the path's tube and markers in proportion (--fish-length L sets another "
     "length)";
   EXPECT_EQ(ChooseFishSize(ScaledEight(0.3), "small.csv", 0).Note,
-    "small.csv: the path is 2.4 units across, only 1.6 times the fish's length of 1.495, so the fish "
-    "is drawn 0.96" +
+    "small.csv: the path is 2.4 units across, only 1.6 times the fish's length of 1.495, so "
+    "the fish is drawn 0.96" +
       rest);
   EXPECT_EQ(ChooseFishSize(ScaledEight(1000), "big.csv", 0).Note,
     "big.csv: the path is 8000 units across, 5351 times the fish's length of 1.495, so the fish is "
