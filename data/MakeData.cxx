@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,9 +115,9 @@ bool FitBend(vtkPolyData* mesh, fishbend::Deformation& deformation)
 
 int main(int argc, char* argv[])
 {
-  if (argc != 2)
+  if (argc < 2)
   {
-    std::fprintf(stderr, "usage: make_data <output-dir>\n");
+    std::fprintf(stderr, "usage: make_data <output-dir> [<copy-dir>...]\n");
     return 2;
   }
   const std::string directory = std::string(argv[1]) + "/";
@@ -149,6 +150,25 @@ int main(int argc, char* argv[])
     {
       std::fprintf(stderr, "make_data: cannot write %s%s\n", directory.c_str(), output.Name);
       status = 1;
+    }
+  }
+  // The same files for each further folder (the build tree's shared data
+  // folder beside its run directory).
+  for (int copy = 2; copy < argc && status == 0; ++copy)
+  {
+    for (const Output& output : outputs)
+    {
+      std::error_code error;
+      const std::string target = std::string(argv[copy]) + "/" + output.Name;
+      std::filesystem::create_directories(argv[copy], error);
+      std::filesystem::copy_file(
+        directory + output.Name, target, std::filesystem::copy_options::overwrite_existing, error);
+      if (error)
+      {
+        std::fprintf(
+          stderr, "make_data: cannot write %s: %s\n", target.c_str(), error.message().c_str());
+        status = 1;
+      }
     }
   }
   return status;

@@ -31,10 +31,6 @@
 
 namespace
 {
-using fishbody::DeformationFileName;
-using fishbody::MeshFileName;
-using fishbody::SkinFileName;
-
 //------------------------------------------------------------------------------
 // Keeps the cells whose scalar is at most 0 (lower) or at least 1 (upper).
 void KeepCellScalars(vtkThreshold* threshold, vtkAlgorithmOutput* input, int function, double bound)
@@ -73,9 +69,15 @@ bool PictureIsUsable(const std::string& fileName, const char* withoutIt)
 // The mesh's reader, and the skin wrapped round the mesh along the body's
 // axis.
 FishModel::FishModel(const std::string& folder)
-  : Folder(folder.empty() || folder.back() == '/' ? folder : folder + "/")
+  : FishModel(FishDataFiles::InFolder(folder))
 {
-  this->Reader->SetFileName((this->Folder + MeshFileName).c_str());
+}
+
+//------------------------------------------------------------------------------
+FishModel::FishModel(const FishDataFiles& files)
+  : Files(files)
+{
+  this->Reader->SetFileName(this->Files.Mesh.c_str());
   fishscene::UseSkinCylinder(this->SkinMapping);
   this->SkinMapping->SetInputConnection(this->Reader->GetOutputPort());
 }
@@ -86,8 +88,8 @@ FishModel::~FishModel() = default;
 //------------------------------------------------------------------------------
 DeformationDataOutcome FishModel::ReadDeformationData()
 {
-  const std::string fileName = this->Folder + DeformationFileName;
-  return ::ReadDeformationData(this->ShapeTransform, this->Deformation, fileName.c_str());
+  return ::ReadDeformationData(
+    this->ShapeTransform, this->Deformation, this->Files.Deformation.c_str());
 }
 
 //------------------------------------------------------------------------------
@@ -108,7 +110,7 @@ bool FishModel::BuildParts()
 
   this->ColouredMapper->SetInputConnection(this->ColouredPart->GetOutputPort());
   this->ColouredMapper->SetScalarModeToUseCellData();
-  const std::string meshFileName = this->Folder + MeshFileName;
+  const std::string& meshFileName = this->Files.Mesh;
   const std::string problem = ReadCheckedFishMeshFile(this->Reader, meshFileName.c_str());
   if (!problem.empty())
   {
@@ -130,7 +132,7 @@ bool FishModel::BuildParts()
 //------------------------------------------------------------------------------
 void FishModel::AddActorsTo(vtkRenderer* renderer)
 {
-  const std::string skinFileName = this->Folder + SkinFileName;
+  const std::string& skinFileName = this->Files.Skin;
   this->SkinReader->SetFileName(skinFileName.c_str());
   this->Skin->SetInputConnection(this->SkinReader->GetOutputPort());
 

@@ -39,7 +39,6 @@ namespace fishprogram
 {
 namespace
 {
-using fishbody::BackgroundFileName;
 
 // The path's tube and keyframe markers beside a fish of its own size.
 constexpr double MarkerRadius = 0.04;
@@ -168,10 +167,11 @@ void BuildPathTube(Scene& scene)
 //------------------------------------------------------------------------------
 void BuildBackground(Scene& scene)
 {
-  scene.BackgroundReader->SetFileName(BackgroundFileName);
+  const std::string& fileName = scene.Fish.GetDataFiles().Background;
+  scene.BackgroundReader->SetFileName(fileName.c_str());
 
   scene.BackgroundActor->SetInterpolate(1);
-  if (PictureIsUsable(BackgroundFileName, "the window shows no picture behind the fish"))
+  if (PictureIsUsable(fileName, "the window shows no picture behind the fish"))
   {
     scene.BackgroundActor->GetMapper()->SetInputConnection(scene.BackgroundReader->GetOutputPort());
   }

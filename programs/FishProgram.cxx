@@ -37,8 +37,9 @@
 namespace fishprogram
 {
 //------------------------------------------------------------------------------
-Scene::Scene()
-  : Trajectory(vtkSmartPointer<vtkTrajectory>::New())
+Scene::Scene(const FishDataFiles& files)
+  : Fish(files)
+  , Trajectory(vtkSmartPointer<vtkTrajectory>::New())
 {
 }
 
@@ -157,12 +158,12 @@ int FramesPerCycle(const FishProgramConstants& constants)
 int RunFishProgram(const FishProgramConstants& constants, const FishProgramRun& run)
 {
   using namespace fishprogram;
-  if (!DisplayIsReachable())
+  FishDataFiles files;
+  if (!LocateFishDataFiles(files) || !DisplayIsReachable())
   {
     return 1;
   }
-
-  Scene scene;
+  Scene scene(files);
   CreateTrajectory(scene, constants.KeyFrames, constants.NumberOfKeyFrames);
   BuildKeyFrameMarkers(scene);
   BuildPathTube(scene);

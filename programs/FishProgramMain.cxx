@@ -1,7 +1,11 @@
-// The main of each of the five programs, built once for each, PELAGRIN_PROGRAM naming it.
+// The main of each of the five programs, built once for each, PELAGRIN_PROGRAM naming it and
+// PELAGRIN_SUMMARY saying what it shows.
+#include "FishProgramHelp.h"
 #include "FishProgramTable.h"
 
-int main()
+int main(int argc, char* argv[])
 {
-  return RunNamedFishProgram(PELAGRIN_PROGRAM);
+  const int answered =
+    AnswerFishProgramArguments(PELAGRIN_PROGRAM, PELAGRIN_SUMMARY, PELAGRIN_VERSION, argc, argv);
+  return answered >= 0 ? answered : RunNamedFishProgram(PELAGRIN_PROGRAM);
 }

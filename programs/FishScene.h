@@ -54,7 +54,7 @@ namespace fishprogram
 // goes last.
 struct Scene
 {
-  Scene();
+  explicit Scene(const FishDataFiles& files);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;

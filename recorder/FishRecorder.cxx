@@ -206,8 +206,7 @@ int Export(const RecordingRequest& request)
   CatchInterruptions();
   std::string error;
   ViewerPage page;
-  if (request.Format == RecordingFormat::Html &&
-    !page.Load(ViewerPage::TemplateBesideExecutable(), error))
+  if (request.Format == RecordingFormat::Html && !page.Load(ViewerPage::SharedTemplate(), error))
   {
     Say(error);
     return Failed;

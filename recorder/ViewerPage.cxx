@@ -6,6 +6,8 @@
 =========================================================================*/
 #include "ViewerPage.h"
 
+#include "DataLocations.h"
+
 #include "HtmlText.h"
 
 #include "vtkBase64Utilities.h"
@@ -43,17 +45,9 @@ void Replace(std::string& page, const char* place, const std::string& text)
 } // namespace
 
 //------------------------------------------------------------------------------
-std::string ViewerPage::TemplateBesideExecutable()
+std::string ViewerPage::SharedTemplate()
 {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (length <= 0)
-  {
-    return TemplateName;
-  }
-  const std::string executable(path, static_cast<std::size_t>(length));
-  const std::size_t slash = executable.rfind('/');
-  return executable.substr(0, slash + 1) + TemplateName;
+  return SharedDataFolder() + "/" + TemplateName;
 }
 
 //------------------------------------------------------------------------------

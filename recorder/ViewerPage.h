@@ -40,9 +40,10 @@ public:
   static constexpr const char* TemplateName = "pelagrin-viewer.html";
 
   /**
-   * The template beside the running executable.
+   * The template in the shared data folder (DataLocations.h), installed
+   * there and built there in the build tree.
    */
-  static std::string TemplateBesideExecutable();
+  static std::string SharedTemplate();
 
   /**
    * Reads the template; false, with the reason, when it is missing or does

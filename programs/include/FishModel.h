@@ -28,6 +28,7 @@
 #define FishModel_h
 
 #include "DeformationData.h"
+#include "FishDataFiles.h"
 
 #include "vtkNew.h"
 
@@ -61,6 +62,10 @@ public:
    * Sets up the mesh's reader and the skin's mapping; nothing is read yet.
    */
   explicit FishModel(const std::string& folder = std::string());
+  /**
+   * The fish of the data files where files says they are.
+   */
+  explicit FishModel(const FishDataFiles& files);
   ~FishModel();
   FishModel(const FishModel&) = delete;
   FishModel& operator=(const FishModel&) = delete;
@@ -106,6 +111,8 @@ public:
    */
   double GetLength() const;
 
+  const FishDataFiles& GetDataFiles() const { return this->Files; }
+
   vtkActor* GetTexturedActor() const { return this->TexturedActor; }
   vtkActor* GetColouredActor() const { return this->ColouredActor; }
 
@@ -119,7 +126,7 @@ public:
   vtkThreshold* GetColouredPart() const { return this->ColouredPart; }
 
 private:
-  std::string Folder;
+  FishDataFiles Files;
   // Before the shape transform: it outlives every pipeline that runs the
   // transform, which borrows it.
   DeformationData Deformation;
