@@ -21,8 +21,8 @@ vtk_module_build(
   MODULES ${pelagrin_modules}
   PACKAGE PelagrinMotion
   INSTALL_EXPORT PelagrinMotion
-  VERSION 1.0
-  SOVERSION 1
+  VERSION ${PROJECT_VERSION}
+  SOVERSION ${PROJECT_VERSION_MAJOR}
   TEST_DIRECTORY_NAME NONE
   ARCHIVE_DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY_DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -40,7 +40,7 @@ configure_package_config_file(
   ${CMAKE_BINARY_DIR}/PelagrinMotionConfig.cmake
   INSTALL_DESTINATION ${PELAGRIN_CMAKE_DESTINATION})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/PelagrinMotionConfigVersion.cmake
-  VERSION 1.0 COMPATIBILITY SameMajorVersion)
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES
   ${CMAKE_BINARY_DIR}/PelagrinMotionConfig.cmake
   ${CMAKE_BINARY_DIR}/PelagrinMotionConfigVersion.cmake
