@@ -7,6 +7,7 @@
 #include "vtkTrajectory.h"
 
 #include "Quaternion.h"
+#include "vtkDoubleArray.h"
 #include "vtkKeyTimeList.h"
 #include "vtkKochanekRotationSpline.h"
 #include "vtkKochanekSpline.h"
@@ -125,6 +126,38 @@ void vtkTrajectory::Evaluate(float t, float& x, float& y, float& z, float& angle
   y = static_cast<float>(this->YSpline->Evaluate(t));
   z = static_cast<float>(this->ZSpline->Evaluate(t));
   this->RotationSpline->Evaluate(t).GetAngleAxis(angle, axis);
+}
+
+//------------------------------------------------------------------------------
+void vtkTrajectory::EvaluatePoses(
+  vtkDataArray* times, vtkDoubleArray* positions, vtkDoubleArray* rotations)
+{
+  if (!times || !positions || !rotations)
+  {
+    vtkErrorMacro("EvaluatePoses needs the times and two arrays for the poses");
+    return;
+  }
+  const vtkIdType count = times->GetNumberOfTuples();
+  positions->SetNumberOfComponents(3);
+  positions->SetNumberOfTuples(count);
+  rotations->SetNumberOfComponents(4);
+  rotations->SetNumberOfTuples(count);
+  double* position = positions->GetPointer(0);
+  double* rotation = rotations->GetPointer(0);
+  for (vtkIdType i = 0; i < count; ++i, position += 3, rotation += 4)
+  {
+    float x, y, z, angle, axis[3];
+    this->Evaluate(static_cast<float>(times->GetComponent(i, 0)), x, y, z, angle, axis);
+    position[0] = x;
+    position[1] = y;
+    position[2] = z;
+    rotation[0] = angle;
+    rotation[1] = axis[0];
+    rotation[2] = axis[1];
+    rotation[3] = axis[2];
+  }
+  positions->Modified();
+  rotations->Modified();
 }
 
 //------------------------------------------------------------------------------

@@ -34,6 +34,8 @@
 
 #include "vtkObject.h"
 
+class vtkDataArray;
+class vtkDoubleArray;
 class vtkKeyTimeList;
 class vtkKochanekSpline;
 class vtkRotationSpline;
@@ -70,6 +72,15 @@ public:
   void Evaluate(float t, float& x, float& y, float& z, float& angle, float axis[3]);
   void Evaluate(
     float t, float& x, float& y, float& z, float& angle, float& ax, float& ay, float& az);
+
+  /**
+   * Poses at many times in one call, each as Evaluate gives it: for the
+   * first component of each of times' tuples, a tuple of positions (3
+   * components: x, y, z) and one of rotations (4: angle in radians, axis x,
+   * y, z), in the same order. Both arrays are resized to times' count; their
+   * values are Evaluate's floats, exactly.
+   */
+  void EvaluatePoses(vtkDataArray* times, vtkDoubleArray* positions, vtkDoubleArray* rotations);
 
   /**
    * Pose at the time of keyframe i (with GetKeyFrameTime's rules outside the

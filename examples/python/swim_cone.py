@@ -3,17 +3,18 @@
     PYTHONPATH=PREFIX/lib/python3/dist-packages python3 swim_cone.py [last-frame.png]
 
 Prints the keyframes and the pose (position, angle in radians, axis) at 16
-times along the path, and draws the cone swimming in a window; with a file
-name, the last frame is also saved there as a PNG.
+times along the path, and draws the cone swimming in a window over the path
+as a line (400 poses, taken in one call); with a file name, the last frame
+is also saved there as a PNG.
 """
 import math
 import sys
 
 import vtkmodules.vtkRenderingOpenGL2  # noqa: F401 (VTK's OpenGL drawing)
-from vtkmodules.vtkCommonCore import reference, vtkFloatArray, vtkIntArray, vtkPoints
+from vtkmodules.vtkCommonCore import vtkFloatArray, vtkIntArray, vtkPoints
 from vtkmodules.vtkCommonTransforms import vtkTransform
 from vtkmodules.vtkFiltersGeneral import vtkTransformPolyDataFilter
-from vtkmodules.vtkFiltersSources import vtkConeSource
+from vtkmodules.vtkFiltersSources import vtkConeSource, vtkPolyLineSource
 from vtkmodules.vtkIOImage import vtkPNGWriter
 from vtkmodules.vtkRenderingCore import (vtkActor, vtkPolyDataMapper, vtkRenderer,
                                          vtkRenderWindow, vtkWindowToImageFilter)
@@ -64,20 +65,31 @@ mapper = vtkPolyDataMapper()
 mapper.SetInputConnection(posed.GetOutputPort())
 actor = vtkActor()
 actor.SetMapper(mapper)
+# The path as a line through 400 poses, evaluated in one call; vtk=True
+# gives the positions as a vtkDoubleArray, which vtkPoints takes as it is.
+along = vtkPoints()
+along.SetData(path.poses([8.0 * i / 400 for i in range(400)], vtk=True).positions)
+line = vtkPolyLineSource()
+line.ClosedOn()
+line.SetPoints(along)
+line_mapper = vtkPolyDataMapper()
+line_mapper.SetInputConnection(line.GetOutputPort())
+line_actor = vtkActor()
+line_actor.SetMapper(line_mapper)
+
 renderer = vtkRenderer()
 renderer.AddActor(actor)
+renderer.AddActor(line_actor)
 renderer.GetActiveCamera().SetPosition(0, -3, 12)
 renderer.GetActiveCamera().SetFocalPoint(0, 0, 0)
 window = vtkRenderWindow()
 window.SetSize(400, 300)
 window.AddRenderer(renderer)
 
-x, y, z, angle = (reference(0.0) for _ in range(4))
-axis = [0.0, 0.0, 0.0]
 samples = 16
 for i in range(samples):
     t = 8.0 * i / samples  # the closed path ends one unit after its last key
-    path.Evaluate(t, x, y, z, angle, axis)
+    (x, y, z), angle, axis = path.pose(t)
     print("pose", t, x, y, z, angle, *axis)
     bend.SetAmplitude(i % 2)
     pose.Identity()

@@ -6,7 +6,7 @@ Run with the package on PYTHONPATH:
 import math
 import unittest
 
-from vtkmodules.vtkCommonCore import (reference, vtkCollection, vtkDoubleArray, vtkFloatArray,
+from vtkmodules.vtkCommonCore import (VTK_DOUBLE, VTK_FLOAT, reference, vtkCollection, vtkDoubleArray, vtkFloatArray,
                                       vtkIntArray, vtkObject, vtkOutputWindow, vtkPoints,
                                       vtkStringOutputWindow)
 from vtkmodules.vtkCommonDataModel import vtkPolyData
@@ -65,7 +65,7 @@ class ErrorsCaught:
 class TrajectoryTest(unittest.TestCase):
     def test_the_package_trajectory_is_a_full_class_under_its_own_name(self):
         trajectory = vtkTrajectory()
-        self.assertIs(pelagrin.vtkTrajectory, pelagrin.vtkTypedTrajectory)
+        self.assertTrue(issubclass(pelagrin.vtkTrajectory, pelagrin.vtkTypedTrajectory))
         self.assertEqual(trajectory.GetClassName(), "vtkTypedTrajectory")
         self.assertTrue(trajectory.IsA("vtkTrajectory"))
         self.assertTrue(trajectory.IsA("vtkObject"))
@@ -77,7 +77,8 @@ class TrajectoryTest(unittest.TestCase):
         self.assertIsInstance(back, vtkTrajectory)
         self.assertIs(back, trajectory)
         self.assertEqual(back.GetNumberOfKeyFrames(), 0)
-        self.assertIsInstance(trajectory.NewInstance(), vtkTrajectory)
+        # One made on the C++ side is the wrapped class, with VTK's methods.
+        self.assertIsInstance(trajectory.NewInstance(), pelagrin.vtkTypedTrajectory)
 
     def test_the_eight_returns_its_keyframes(self):
         trajectory = vtkTrajectory()
@@ -228,6 +229,138 @@ class ShapeTransformTest(unittest.TestCase):
             vtkShapeTransform().SetDeformationData(2.0, [0, 0, 0], floats(), floats(), floats(),
                                                    ints(0))
 
+
+class WithoutNumPy:
+    """The package as where NumPy is not installed, while the block runs."""
+
+    def __enter__(self):
+        self.numpy = pelagrin.numpy
+        pelagrin.numpy = None
+
+    def __exit__(self, *exc):
+        pelagrin.numpy = self.numpy
+
+
+def eight():
+    trajectory = vtkTrajectory()
+    for t, x, y, angle in EIGHT:
+        trajectory.AddKeyFrame(t, x, y, 0.0, angle, 0.0, 0.0, 1.0)
+    trajectory.ClosedOn()
+    return trajectory
+
+
+def rows(array):
+    """A VTK array's or a NumPy array's rows as tuples of Python floats."""
+    if isinstance(array, vtkDoubleArray):
+        return [array.GetTuple(i) for i in range(array.GetNumberOfTuples())]
+    return [tuple(float(v) for v in row) for row in array]
+
+
+class PosesTest(unittest.TestCase):
+    # Times inside the path, on its keys, past its end and before its start
+    # (where the splines clamp), and halfway between two floats' worth.
+    TIMES = [0.0, 0.1, 0.5, 1.0, 2.75, 3.3333333, 6.999, 7.5, 8.0, 9.25, -1.0]
+
+    def test_pose_is_evaluate_as_a_tuple(self):
+        trajectory = eight()
+        for t in self.TIMES:
+            (x, y, z), angle, axis = trajectory.pose(t)
+            self.assertEqual((x, y, z, angle, *axis), pose(trajectory, t))
+
+    def test_poses_are_evaluate_to_the_float_from_every_kind_of_times(self):
+        trajectory = eight()
+        expected = [pose(trajectory, t) for t in self.TIMES]
+        times_vtk = vtkDoubleArray()
+        for t in self.TIMES:
+            times_vtk.InsertNextValue(t)
+        kinds = {"list": self.TIMES, "tuple": tuple(self.TIMES), "vtk": times_vtk,
+                 "generator": (t for t in self.TIMES)}
+        if pelagrin.numpy is not None:
+            kinds["numpy float32"] = pelagrin.numpy.array(self.TIMES, dtype="float32")
+            kinds["numpy strided"] = pelagrin.numpy.repeat(self.TIMES, 2)[::2]
+        for without_numpy in (False, True):
+            for name, times in kinds.items():
+                if without_numpy and name.startswith("numpy"):
+                    continue
+                with self.subTest(name, without_numpy=without_numpy):
+                    if name == "generator":
+                        times = (t for t in self.TIMES)
+                    if without_numpy:
+                        with WithoutNumPy():
+                            got = trajectory.poses(times)
+                        self.assertIsInstance(got.positions, vtkDoubleArray)
+                    else:
+                        got = trajectory.poses(times)
+                    self.assertEqual(
+                        [p + r for p, r in zip(rows(got.positions), rows(got.rotations))],
+                        expected)
+                    vtk = trajectory.poses(self.TIMES, vtk=True)
+                    self.assertEqual((vtk.positions.GetNumberOfComponents(),
+                                      vtk.rotations.GetNumberOfComponents()), (3, 4))
+
+    @unittest.skipIf(pelagrin.numpy is None, "NumPy is not installed")
+    def test_poses_give_numpy_arrays_that_outlive_everything_else(self):
+        times = pelagrin.numpy.linspace(0.0, 8.0, 1001)
+        positions, rotations = eight().poses(times)
+        del times
+        self.assertEqual((positions.shape, rotations.shape), ((1001, 3), (1001, 4)))
+        self.assertEqual(tuple(positions[0]), (-2.0, -2.0, 0.0))
+        self.assertEqual(tuple(positions[-1]), (-2.0, -2.0, 0.0))
+
+    def test_no_times_no_poses(self):
+        positions, rotations = eight().poses([])
+        self.assertEqual((len(rows(positions)), len(rows(rotations))), (0, 0))
+
+    def test_times_that_are_not_numbers_raise(self):
+        with self.assertRaises((TypeError, ValueError)):
+            eight().poses(["soon"])
+
+
+class BendTest(unittest.TestCase):
+    POINTS = [(1, 0, 0), (3, 0, 0), (0.5, 0.25, -1)]
+
+    def test_bend_is_transform_points_from_every_kind_of_points(self):
+        transform = ShapeTransformTest.configured(self)
+        transform.SetAmplitude(0.75)
+
+        # As TransformPoints bends points of floats, and of doubles (sequences
+        # and NumPy arrays, whose numbers are taken as doubles).
+        def transformed(data_type):
+            given, bent = vtkPoints(), vtkPoints()
+            given.SetDataType(data_type)
+            bent.SetDataType(data_type)
+            for p in self.POINTS:
+                given.InsertNextPoint(*p)
+            transform.TransformPoints(given, bent)
+            return [bent.GetPoint(i) for i in range(len(self.POINTS))]
+
+        in_floats, in_doubles = transformed(VTK_FLOAT), transformed(VTK_DOUBLE)
+        self.assertNotEqual(in_floats, in_doubles)  # the cases tell them apart
+        # Each bend on points of its own: the transform rescales what it
+        # computed for the same points before, which may differ in the last
+        # bit.
+        kinds = {"list": (lambda: list(self.POINTS), in_doubles),
+                 "vtkPoints": (lambda: points(*self.POINTS), in_floats),
+                 "generator": (lambda: (p for p in self.POINTS), in_doubles)}
+        if pelagrin.numpy is not None:
+            kinds["numpy"] = (lambda: pelagrin.numpy.array(self.POINTS), in_doubles)
+            kinds["numpy float32"] = (
+                lambda: pelagrin.numpy.array(self.POINTS, dtype="float32"), in_doubles)
+        for without_numpy in (False, True):
+            for name, (given, expected) in kinds.items():
+                if without_numpy and name.startswith("numpy"):
+                    continue
+                with self.subTest(name, without_numpy=without_numpy):
+                    if without_numpy:
+                        with WithoutNumPy():
+                            bent = transform.bend(given())
+                    else:
+                        bent = transform.bend(given(), vtk=True)
+                        if pelagrin.numpy is not None:
+                            self.assertEqual(rows(transform.bend(given())), expected)
+                    self.assertIsInstance(bent, vtkPoints)
+                    self.assertEqual([bent.GetPoint(i) for i in range(bent.GetNumberOfPoints())],
+                                     expected)
 
 if __name__ == "__main__":
     unittest.main()
