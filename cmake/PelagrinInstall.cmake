@@ -9,7 +9,8 @@
 #   share/man/man1/      a manual page per command, made from its --help
 #   share/doc/pelagrin/  the README, the copyright and the changelog
 # Every command joins through pelagrin_add_program (the top CMakeLists.txt),
-# which calls pelagrin_install_command. The sanitizer and fuzz trees install
+# which calls pelagrin_install_command: bin/, its manual page, the target
+# pelagrin_commands and the list the install tests check. The sanitizer and fuzz trees install
 # and package nothing of their own.
 include(GNUInstallDirs)
 if(PELAGRIN_SANITIZE OR PELAGRIN_FUZZ)
@@ -27,6 +28,13 @@ endif()
 set(PELAGRIN_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 set(PELAGRIN_DOC_DIR ${CMAKE_BINARY_DIR}/doc)
 file(MAKE_DIRECTORY ${PELAGRIN_MAN_DIR} ${PELAGRIN_DOC_DIR})
+# What the main job (scripts/run.sh) builds: the commands, the library with
+# its Python package, the data and the viewer; not the tests, benchmarks or
+# manual pages.
+add_custom_target(pelagrin_commands)
+if(TARGET PelagrinMotionPython)
+  add_dependencies(pelagrin_commands PelagrinMotionPython)
+endif()
 file(RELATIVE_PATH pelagrin_lib_from_bin
   /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
 
@@ -37,6 +45,7 @@ function(pelagrin_install_command name summary)
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/${pelagrin_lib_from_bin}")
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT commands)
   set_property(GLOBAL APPEND PROPERTY PELAGRIN_COMMANDS ${name})
+  add_dependencies(pelagrin_commands ${name})
   set(page ${PELAGRIN_MAN_DIR}/${name}.1)
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${PELAGRIN_HELP2MAN} --no-info --no-discard-stderr
@@ -95,7 +104,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The library's shlibs file, and the trigger that runs ldconfig after an
+# install or a removal, as Debian asks of a package with a shared library.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/package/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3, python3-vtk9")
 # The recorder's videos are encoded by ffmpeg; without a desktop the

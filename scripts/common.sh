@@ -26,9 +26,12 @@ install_packages() {
 
 RUN_PACKAGES=(cmake make g++ libvtk9-dev libx11-dev libcli11-dev nlohmann-json3-dev python3-vtk9 python3-dev
   libgtest-dev libbenchmark-dev libeigen3-dev xvfb x11-utils xdotool imagemagick ffmpeg
-  libtinygltf-dev)
-# Chromium draws the exported web page in the tests.
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev chromium)
+  libtinygltf-dev help2man)
+# Chromium draws the exported web page in the tests; dpkg-dev and file make
+# the Debian package (dpkg-shlibdeps), lintian checks it; NumPy is what the
+# Python package gives its arrays as, where it is installed.
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev chromium dpkg-dev file lintian
+  python3-numpy)
 
 # install_node: Node.js and npm, which build the web page's viewer
 # (viewer/). A machine that has both commands keeps them, wherever they came
@@ -39,7 +42,8 @@ install_node() {
   install_packages nodejs npm
 }
 
-# build_tree DIR [CMAKE ARGS...]: configures and builds one build tree.
+# build_tree DIR [CMAKE ARGS...]: configures and builds one build tree:
+# everything, or the targets in BUILD_TARGETS.
 build_tree() {
   local dir=$1 started=$SECONDS
   shift
@@ -49,7 +53,9 @@ build_tree() {
   say "Building $dir (log: $dir.build.log)"
   local status
   set +o pipefail
-  cmake --build "$dir" -j"$(nproc)" 2>&1 | tee "$dir.build.log" |
+  local targets=()
+  [ -n "${BUILD_TARGETS:-}" ] && targets=(--target $BUILD_TARGETS)
+  cmake --build "$dir" -j"$(nproc)" "${targets[@]}" 2>&1 | tee "$dir.build.log" |
     grep -E --line-buffered '^\[ *[0-9]+%\] Built target'
   status=${PIPESTATUS[0]}
   if [ "$status" -ne 0 ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # run.sh [PROGRAM]
-# Installs what is missing, builds the programs and their data, and runs
+# Installs what is missing, builds the programs, the tools, the library and
+# the data (not the tests and benchmarks), and runs
 # PROGRAM (default pelagrin-eight; or any of the five that
 # `pelagrin-record --programs` lists). With a display the window opens there;
 # without one, the program runs on a virtual display, a screenshot of the
@@ -14,7 +15,9 @@ program=${1:-pelagrin-eight}
 
 install_packages "${RUN_PACKAGES[@]}"
 install_node
-build_tree "$BUILD/release" -DCMAKE_BUILD_TYPE=Release
+# Only what it runs: the programs, the tools, the library and the data (the
+# tests and benchmarks are the test command's).
+BUILD_TARGETS=pelagrin_commands build_tree "$BUILD/release" -DCMAKE_BUILD_TYPE=Release
 run_dir="$BUILD/release/run"
 cd "$run_dir"
 programs=$(program_names | tr '\n' ' ')
