@@ -2,8 +2,9 @@
 // angle, axis x, y, z, one a line) from standard input, builds the closed
 // trajectory and times Evaluate at COUNT times spread over its period, in
 // one loop, the fastest of ROUNDS rounds. Prints the seconds of that round
-// and the sum of the positions, which keeps the loop from being optimised
-// away and lets the script check that both sides computed the same poses.
+// and the sum of the positions' absolute coordinates, which keeps the loop
+// from being optimised away and lets the script check that both sides
+// computed the same poses.
 //
 //   PosesLoop COUNT ROUNDS <keyframes
 #include "vtkNew.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -44,7 +46,7 @@ int main(int argc, char* argv[])
       float x, y, z, angle, axis[3];
       trajectory->Evaluate(static_cast<float>(trajectory->GetKeyFrameTime(0) + period * i / count),
         x, y, z, angle, axis);
-      sum += x + y + z;
+      sum += std::fabs(x) + std::fabs(y) + std::fabs(z);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     best = std::min(best, took.count());

@@ -33,7 +33,7 @@ def python_side():
         start = time.perf_counter()
         positions, _rotations = trajectory.poses(times)
         best = min(best, time.perf_counter() - start)
-        total = float(positions.sum(dtype=numpy.float64))
+        total = float(numpy.abs(positions).sum(dtype=numpy.float64))
     return best, total
 
 
