@@ -23,6 +23,7 @@
 #include "FishModel.h"
 #include "FishProgramTable.h"
 #include "FishSceneSettings.h"
+#include "XDisplay.h"
 #include "vtkShapeTransform.h"
 
 #include <vtkBMPReader.h>
@@ -111,6 +112,7 @@ void Screenshot(vtkRenderWindow* window, const std::string& path)
 
 int main(int argc, char* argv[])
 {
+  XDisplayScope display;
   if (argc != 3)
   {
     std::fprintf(stderr, "usage: preview_fish <data-dir> <png-prefix>\n");
@@ -145,6 +147,7 @@ int main(int argc, char* argv[])
   vtkNew<vtkRenderer> scene;
   scene->SetLayer(1);
   vtkNew<vtkRenderWindow> window;
+  UseXDisplay(window);
   window->SetOffScreenRendering(1);
   window->SetNumberOfLayers(2);
   window->AddRenderer(background);

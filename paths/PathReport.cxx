@@ -7,7 +7,6 @@
 #include "PathReport.h"
 
 #include "CommandLine.h"
-#include "FishDisplay.h"
 #include "FishSize.h"
 #include "FishSwim.h"
 #include "KeyFrameFile.h"
@@ -17,6 +16,7 @@
 #include "ReportChart.h"
 #include "ReportOutputs.h"
 #include "ReportText.h"
+#include "XDisplay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -158,7 +158,7 @@ int ReportPath(int argc, char* argv[])
     Say(error);
     return WrongCommand;
   }
-  if (!XDisplayIsReachable(error))
+  if (!OpenXDisplay(error))
   {
     Say("there is no X display to draw on (" + error +
       "); a virtual one will do, for example: xvfb-run -a pelagrin-report ...");

@@ -6,6 +6,8 @@
 =========================================================================*/
 #include "ReplaceFile.h"
 
+#include "ExitCleanup.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +89,16 @@ bool WriteTemporary(const std::string& fileName, const std::string& contents, mo
   return true;
 }
 
+// A temporary file, named once made, that the run removes if it has to end
+// at once before the file is renamed into place.
+void RemoveUnfinished(const std::string& temporary)
+{
+  if (!temporary.empty())
+  {
+    unlink(temporary.c_str());
+  }
+}
+
 bool ReadWhole(const std::string& fileName, std::string& contents, std::string& error)
 {
   std::ifstream file(fileName, std::ios::binary);
@@ -110,6 +122,7 @@ bool KeepBackup(const std::string& fileName, mode_t mode, std::string& error)
   }
   const std::string backup = fileName + ".bak";
   std::string temporary;
+  const ExitCleanup unfinished([&temporary] { RemoveUnfinished(temporary); });
   if (!WriteTemporary(backup, previous, mode, temporary, error))
   {
     return false;
@@ -120,6 +133,7 @@ bool KeepBackup(const std::string& fileName, mode_t mode, std::string& error)
     unlink(temporary.c_str());
     return false;
   }
+  temporary.clear();
   return true;
 }
 
@@ -162,6 +176,7 @@ bool ReplaceFile(const std::string& fileName, const std::string& contents, bool 
   }
   const mode_t mode = exists ? (status.st_mode & 07777) : NewFileMode();
   std::string temporary;
+  const ExitCleanup unfinished([&temporary] { RemoveUnfinished(temporary); });
   if (!WriteTemporary(fileName, contents, mode, temporary, error))
   {
     return false;
@@ -177,6 +192,7 @@ bool ReplaceFile(const std::string& fileName, const std::string& contents, bool 
     unlink(temporary.c_str());
     return false;
   }
+  temporary.clear();
   FlushFolder(fileName);
   if (backedUp)
   {

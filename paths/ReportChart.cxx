@@ -6,6 +6,8 @@
 =========================================================================*/
 #include "ReportChart.h"
 
+#include "XDisplay.h"
+
 #include "ChartLabels.h"
 #include "PathAnalysis.h"
 
@@ -130,6 +132,7 @@ std::vector<double> Of(
 ReportChart::ReportChart(const PathAnalysis& analysis, Kind kind)
 {
   vtkRenderWindow* window = this->View->GetRenderWindow();
+  UseXDisplay(window);
   window->SetOffScreenRendering(1);
   window->SetSize(ChartWidth, ChartHeight);
   window->SetMultiSamples(0);

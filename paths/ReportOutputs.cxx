@@ -6,6 +6,8 @@
 =========================================================================*/
 #include "ReportOutputs.h"
 
+#include "ExitCleanup.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -75,6 +77,9 @@ std::vector<std::string> FilesIn(const std::string& folder)
   return names;
 }
 } // namespace
+
+//------------------------------------------------------------------------------
+ReportOutputs::ReportOutputs() = default;
 
 //------------------------------------------------------------------------------
 ReportOutputs::~ReportOutputs()
@@ -154,6 +159,7 @@ bool ReportOutputs::Prepare(std::string& error)
     return false;
   }
   this->Prepared = true;
+  this->DiscardOnExit = std::make_unique<ExitCleanup>([this] { this->Discard(); });
   return true;
 }
 

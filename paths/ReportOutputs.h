@@ -15,19 +15,23 @@
  *   end), inside it when it does (each file then moved into place);
  * - a file elsewhere is written beside it under a hidden name.
  *
- * Whatever has not been committed is removed when the outputs go.
+ * Whatever has not been committed is removed when the outputs go, and when
+ * the run ends at once (RunExitCleanups: its display gone).
  */
 
 #ifndef ReportOutputs_h
 #define ReportOutputs_h
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class ExitCleanup;
 
 class ReportOutputs
 {
 public:
-  ReportOutputs() = default;
+  ReportOutputs();
   ~ReportOutputs();
   ReportOutputs(const ReportOutputs&) = delete;
   ReportOutputs& operator=(const ReportOutputs&) = delete;
@@ -71,6 +75,7 @@ private:
   std::string Staging;
   std::vector<std::string> Files;
   bool Prepared = false;
+  std::unique_ptr<ExitCleanup> DiscardOnExit;
 };
 
 #endif

@@ -6,6 +6,7 @@
 =========================================================================*/
 #include "OutputTarget.h"
 
+#include "ExitCleanup.h"
 #include "RecordingRequest.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ bool OutputTarget::Prepare(std::string& error)
     return false;
   }
   this->Prepared = true;
+  this->DiscardOnExit = std::make_unique<ExitCleanup>([this] { this->Discard(); });
   return true;
 }
 

@@ -12,14 +12,18 @@
  * hidden folder of its own beside the output, under the final names, and is
  * moved into place one file at a time, in the order of their names (a
  * .gltf after the .bin and the picture it names). Whatever has not been
- * committed is removed when the target goes.
+ * committed is removed when the target goes, and when the run ends at once
+ * (RunExitCleanups: its display gone).
  */
 
 #ifndef OutputTarget_h
 #define OutputTarget_h
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class ExitCleanup;
 
 class OutputTarget
 {
@@ -63,6 +67,7 @@ private:
   std::string Temporary;
   std::string Scratch;
   bool Prepared = false;
+  std::unique_ptr<ExitCleanup> DiscardOnExit;
 };
 
 #endif
