@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <unistd.h>
 
 namespace
@@ -54,6 +55,52 @@ int OnRefusedRequest(Display* display, XErrorEvent* event)
   EndWithoutDisplay(" or refused a request (" + std::string(text) + ", request " +
     std::to_string(static_cast<int>(event->request_code)) + ")");
 }
+
+//------------------------------------------------------------------------------
+// Whether the server has closed its end of the connection, whatever is left
+// to read of it.
+bool ConnectionIsBroken()
+{
+  pollfd connection = { ConnectionNumber(Connection), POLLRDHUP, 0 };
+  return poll(&connection, 1, 0) > 0 && (connection.revents & (POLLHUP | POLLERR | POLLRDHUP));
+}
+
+// Some requests are made by Mesa's GLX on the connection without Xlib's
+// checks: a server gone by then shows as a crash (a null reply read, or
+// VTK's abort on a failed window), not as an error of Xlib's. Such a crash
+// with a broken connection is the display gone; any other goes on to the
+// handler that was there before (the default's core file, or a
+// sanitizer's report).
+constexpr int CrashSignals[] = { SIGSEGV, SIGBUS, SIGABRT };
+struct sigaction PreviousCrashActions[3];
+
+void OnCrash(int signal)
+{
+  if (Connection && ConnectionIsBroken())
+  {
+    EndWithoutDisplay(" (its X server ended or reset)");
+  }
+  for (int k = 0; k < 3; ++k)
+  {
+    if (CrashSignals[k] == signal)
+    {
+      sigaction(signal, &PreviousCrashActions[k], nullptr);
+    }
+  }
+  // The fault happens again, or abort raises its signal again, under the
+  // previous handler.
+}
+
+void CatchCrashes()
+{
+  struct sigaction action = {};
+  action.sa_handler = OnCrash;
+  sigemptyset(&action.sa_mask);
+  for (int k = 0; k < 3; ++k)
+  {
+    sigaction(CrashSignals[k], &action, &PreviousCrashActions[k]);
+  }
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -81,6 +128,7 @@ bool OpenXDisplay(std::string& why)
   // A write to a server that has gone raises SIGPIPE, which would end the
   // process without a word before Xlib sees the broken connection.
   std::signal(SIGPIPE, SIG_IGN);
+  CatchCrashes();
   return true;
 }
 
