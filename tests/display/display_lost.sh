@@ -97,13 +97,13 @@ echo "== the recorder while it encodes a video over an older one"
 case=pelagrin-record
 fresh_out fish.mp4
 lose_display_when '[ -s "$out/.fish.mp4.partial-$pid" ]' pelagrin-record \
-  ./pelagrin-record pelagrin-eight "$out/fish.mp4" --cycles 5
+  ./pelagrin-record pelagrin-eight "$out/fish.mp4" --cycles 10
 expect_only fish.mp4
 expect_untouched fish.mp4
 
 echo "== the recorder while it writes PNG frames"
 fresh_out
 lose_display_when 'ls "$out"/.pelagrin-record-files.partial-*/frame-0002.png >/dev/null 2>&1' \
-  pelagrin-record ./pelagrin-record pelagrin-eight "$out/frame-%04d.png" --cycles 5
+  pelagrin-record ./pelagrin-record pelagrin-eight "$out/frame-%04d.png" --cycles 10
 expect_only
 end_cases
