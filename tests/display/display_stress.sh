@@ -9,7 +9,8 @@
 # plain Xvfb of the script's own). Every run must end with status 0, write
 # its output and leave nothing partial beside it. Runs each tool N times
 # (default: a few each, so that the test takes about a minute), and prints
-# the runs, the failures and the time of each tool.
+# the runs, the failures and the time of each tool (with progress every ten
+# runs on a long run).
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../cases.sh"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -61,6 +62,8 @@ stress() {
       fail "$name, run $k: status $status, left '$left'; its last lines:"
       tail -n 5 "$log"
     fi
+    # Progress on a long run by hand.
+    [ $((k % 10)) -eq 0 ] && [ "$count" -ge 20 ] && echo "  $name: $k of $count runs, $failed failed"
   done
   printf '%s: %d runs, %d failed, %.1f s\n' "$name" "$count" "$failed" \
     "$(echo "$(date +%s.%N) - $started" | bc)"
