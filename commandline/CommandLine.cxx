@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -210,4 +211,21 @@ bool CommandLine::Given(const std::string& name) const
     }
   }
   return false;
+}
+
+//------------------------------------------------------------------------------
+int AnswerBeforeRunning(
+  const char* tool, bool parsed, bool help, const std::string& error, const std::string& usage)
+{
+  if (!parsed)
+  {
+    std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
+    return 2;
+  }
+  if (help)
+  {
+    std::fputs(usage.c_str(), stdout);
+    return 0;
+  }
+  return -1;
 }

@@ -7,6 +7,7 @@
 #include "XDisplay.h"
 
 #include "ExitCleanup.h"
+#include "OutputFiles.h"
 
 #include "vtkXOpenGLRenderWindow.h"
 
@@ -28,12 +29,15 @@ bool KeptToTheEnd = false;
 //------------------------------------------------------------------------------
 // Every X call after this would fail too, and the objects on the stack would
 // make some on their way out: the run ends here, without unwinding, once
-// what it was writing is removed.
+// what it was writing is stopped (RunExitCleanups: ffmpeg) and removed, and
+// the files a commit under way had replaced are put back (the room for
+// files).
 [[noreturn]] void EndWithoutDisplay(const std::string& what)
 {
   std::fprintf(stderr, "%s: the X display '%s' went away%s\n", program_invocation_short_name,
     ConnectionName.c_str(), what.c_str());
   RunExitCleanups();
+  RemoveUnfinishedOutputs();
   std::fflush(stdout);
   std::fflush(stderr);
   _exit(1);

@@ -22,7 +22,7 @@
 #define RecordingRequest_h
 
 #include "FishProgram.h"
-#include "KeyFrameFile.h"
+#include "ReadSwimPath.h"
 
 #include <string>
 
@@ -60,7 +60,7 @@ struct RecordingRequest
   // The fish's length asked for on a keyframe file's path; 0 lets the
   // path choose.
   double FishLength = 0;
-  KeyFramePath Path;
+  SwimPath Path;
   FishProgramConstants SwimConstants = {};
   std::string Output;
   RecordingFormat Format = RecordingFormat::Mp4;
@@ -87,15 +87,9 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
 
 /**
  * Reads the request's keyframe file and points its settings at the path,
- * as pelagrin-swim does; false with the reader's line for a file that
- * cannot be used. The reader's notes go to standard error.
+ * as pelagrin-swim does; false for a file that cannot be used. The
+ * reader's notes, or its line for such a file, go to standard error.
  */
-bool ReadRequestedPath(RecordingRequest& request, std::string& error);
-
-/**
- * The folder part of a path ("." when it has none), and the rest.
- */
-std::string FolderOf(const std::string& path);
-std::string BaseNameOf(const std::string& path);
+bool ReadRequestedPath(RecordingRequest& request);
 
 #endif

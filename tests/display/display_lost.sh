@@ -56,6 +56,14 @@ expect_only() {
   [ "$listed" = "$*" ] || fail "$case: the folder holds '$listed', not '$*'"
 }
 
+# partial FOLDER NAME [FIND TESTS...]: whether a temporary .NAME (a pattern,
+# which may go on into the temporary folder's files) is under FOLDER.
+partial() {
+  local folder=$1 name=$2
+  shift 2
+  [ -n "$(find "$folder" -path "*/.$name" "$@" 2>/dev/null | head -n 1)" ]
+}
+
 # has_socket PID: whether the process holds a connection.
 has_socket() { ls -l "/proc/$1/fd" 2>/dev/null | grep -q 'socket:'; }
 
@@ -86,7 +94,7 @@ lose_display_when 'has_socket $pid && sleep 1' pelagrin-eight ./pelagrin-eight
 echo "== the report while it draws, into a folder with an older report"
 case=pelagrin-report
 fresh_out report/index.html report/report.json
-lose_display_when 'ls -A "$out/report" | grep -q partial' pelagrin-report \
+lose_display_when 'partial "$out" "pelagrin-report-$pid-*.partial"' pelagrin-report \
   ./pelagrin-report "$ROOT/examples/paths/trefoil.csv" "$out/report" --even-speed "$out/even.csv"
 expect_only report
 expect_untouched report/index.html report/report.json
@@ -96,14 +104,14 @@ expect_untouched report/index.html report/report.json
 echo "== the recorder while it encodes a video over an older one"
 case=pelagrin-record
 fresh_out fish.mp4
-lose_display_when '[ -s "$out/.fish.mp4.partial-$pid" ]' pelagrin-record \
+lose_display_when 'partial "$out" "pelagrin-record-$pid-*.partial" -size +0' pelagrin-record \
   ./pelagrin-record pelagrin-eight "$out/fish.mp4" --cycles 10
 expect_only fish.mp4
 expect_untouched fish.mp4
 
 echo "== the recorder while it writes PNG frames"
 fresh_out
-lose_display_when 'ls "$out"/.pelagrin-record-files.partial-*/frame-0002.png >/dev/null 2>&1' \
+lose_display_when 'partial "$out" "pelagrin-record-$pid-*.partial/frame-0002.png"' \
   pelagrin-record ./pelagrin-record pelagrin-eight "$out/frame-%04d.png" --cycles 10
 expect_only
 end_cases
