@@ -8,6 +8,7 @@
 
 #include "FishModel.h"
 #include "FishSceneSettings.h"
+#include "NameText.h"
 #include "vtkShapeTransform.h"
 
 #include "vtkActor.h"
@@ -56,7 +57,7 @@ constexpr int PictureQuality = 90;
 //------------------------------------------------------------------------------
 void Say(const std::string& text)
 {
-  std::fprintf(stderr, "pelagrin-record: %s\n", text.c_str());
+  std::fprintf(stderr, "pelagrin-record: %s\n", PrintableText(text).c_str());
 }
 
 //------------------------------------------------------------------------------
