@@ -142,6 +142,7 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
     PathSegment& segment = this->Segments[s];
     segment.MaxHeadingLag = std::numeric_limits<double>::quiet_NaN();
     const bool last = s + 1 == segments;
+    std::vector<PathSample> looked;
     for (int j = 0; j <= points; ++j)
     {
       // The segment's end is the next one's start: sampled once, but looked
@@ -168,16 +169,9 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
       }
       segment.MaxSpeed = std::max(segment.MaxSpeed, sample.Speed);
       segment.MaxTurnRate = std::max(segment.MaxTurnRate, sample.TurnRate);
-      if (j % PointsPerSample == 0 && (j < points || last))
-      {
-        if (j == 0)
-        {
-          this->KeySamples.push_back(static_cast<int>(this->Samples.size()));
-        }
-        sample.Position = curve.Position(s, u);
-        this->Samples.push_back(sample);
-      }
+      looked.push_back(sample);
     }
+    this->KeepSamples(curve, looked, last ? points : points - 1);
   }
 
   if (path.SwumTwice)
@@ -189,6 +183,35 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
   this->WarnOfLongWayTurns(path);
   this->WarnOfSpeedJumps();
   this->WarnOfHeadingLags();
+}
+
+//------------------------------------------------------------------------------
+// Every PointsPerSample-th point looked at is kept for the plots up to end
+// (the segment's last point is the next one's first), and the points where
+// the segment is fastest and turns fastest besides, so that a plot's curve
+// reaches the greatest values the table gives.
+void PathAnalysis::KeepSamples(const PathCurve& curve, std::vector<PathSample>& looked, int end)
+{
+  const auto greatest = [&looked](double PathSample::*value)
+  {
+    return static_cast<int>(
+      std::max_element(looked.begin(), looked.end(),
+        [value](const PathSample& a, const PathSample& b) { return a.*value < b.*value; }) -
+      looked.begin());
+  };
+  const int fastest = greatest(&PathSample::Speed);
+  const int turning = greatest(&PathSample::TurnRate);
+  this->KeySamples.push_back(static_cast<int>(this->Samples.size()));
+  for (int j = 0; j < static_cast<int>(looked.size()); ++j)
+  {
+    if ((j <= end && j % PointsPerSample == 0) || j == fastest || j == turning)
+    {
+      PathSample& sample = looked[j];
+      sample.Position =
+        curve.Position(sample.Segment, static_cast<double>(j) / (looked.size() - 1));
+      this->Samples.push_back(sample);
+    }
+  }
 }
 
 //------------------------------------------------------------------------------

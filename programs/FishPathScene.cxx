@@ -208,6 +208,17 @@ void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishP
 }
 
 //------------------------------------------------------------------------------
+// A sum in single precision, exact in double: the samples' time step is
+// its quotient in single precision, as it has always been.
+double PathPeriod(const Scene& scene)
+{
+  vtkTrajectory* trajectory = scene.Trajectory;
+  const float span = trajectory->GetKeyFrameTime(trajectory->GetNumberOfKeyFrames() - 1) -
+    trajectory->GetKeyFrameTime(0);
+  return trajectory->GetClosed() + span;
+}
+
+//------------------------------------------------------------------------------
 // Samples the closed path from the first keyframe to one time unit past the
 // last. Time grows by repeated single-precision addition, as the animation
 // loop's clock does, so both visit the same times.
@@ -215,10 +226,7 @@ void SamplePath(Scene& scene)
 {
   vtkTrajectory* trajectory = scene.Trajectory;
   const float firstTime = trajectory->GetKeyFrameTime(0);
-  const float span =
-    trajectory->GetKeyFrameTime(trajectory->GetNumberOfKeyFrames() - 1) - firstTime;
-  const int closed = trajectory->GetClosed();
-  scene.TimeStep = static_cast<float>((closed + span) / (scene.SampleCount - 1));
+  scene.TimeStep = static_cast<float>(PathPeriod(scene)) / (scene.SampleCount - 1);
 
   float t = firstTime;
   for (int j = 0; j < scene.SampleCount; ++j)

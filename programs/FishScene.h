@@ -99,6 +99,9 @@ void BuildPathTube(Scene& scene);
 void BuildBackground(Scene& scene);
 void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run);
 void SamplePath(Scene& scene);
+// One period of the closed path: from the first keyframe's time to one time
+// unit past the last, where the path's samples end.
+double PathPeriod(const Scene& scene);
 // The parts of the above that follow the trajectory's keyframes, for a
 // path that changes: the markers' points and the polyline's one cell.
 void PlaceKeyFrameMarkers(Scene& scene);

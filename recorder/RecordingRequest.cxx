@@ -114,13 +114,15 @@ bool PlanGltf(const RecordingRequest& request, OutputPlan& plan, std::string& er
 {
   const std::string folder = FolderOf(request.Output);
   const std::string buffer = folder + "/" + GltfFile::BufferFileName(request.Output);
-  const std::string skin = folder + "/" + GltfFile::SkinFileName(request.Output);
+  // The skin's encoding, and with it its extension, is chosen once it is
+  // taken: either may be written.
+  const std::string skin = folder + "/" + GltfFile::SkinFileStem(request.Output);
   std::string others;
-  for (const std::string& side : { buffer, skin })
+  for (const std::string& side : { buffer, skin + ".jpg", skin + ".png" })
   {
     if (access(side.c_str(), F_OK) == 0 || IsDanglingLink(side))
     {
-      others += (others.empty() ? "'" : " and '") + side + "'";
+      others += (others.empty() ? "'" : ", '") + side + "'";
     }
   }
   if (!others.empty() && access(request.Output.c_str(), F_OK) != 0)
@@ -138,7 +140,8 @@ bool PlanGltf(const RecordingRequest& request, OutputPlan& plan, std::string& er
     return false;
   }
   plan.Writes(buffer, "the glTF's buffer");
-  plan.Writes(skin, "the glTF's skin");
+  plan.Writes(skin + ".jpg", "the glTF's skin");
+  plan.Writes(skin + ".png", "the glTF's skin");
   return true;
 }
 
@@ -194,8 +197,9 @@ std::string ProgramNames(const char* lastJoin)
 //------------------------------------------------------------------------------
 std::string RecorderUsage()
 {
-  return "usage: pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]\n"
-         "       pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--no-path]\n"
+  return "usage: pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N] [--exact-frames]\n"
+         "                       [--lossless-skin]\n"
+         "       pelagrin-record KEYFRAMES.csv OUTPUT [...the same] [--no-path]\n"
          "                       [--fish-length L]\n"
          "       pelagrin-record --programs\n"
          "  PROGRAM  " +
@@ -208,6 +212,10 @@ std::string RecorderUsage()
     "           a .html web page that plays it\n"
     "  --cycles N  animation cycles to record (default 1)\n"
     "  --fps N     frames per second of the video, or of the animation's keys (default 60)\n"
+    "  --exact-frames  the program's own frames to the bit, each cycle ending on its first\n"
+    "              pose again (default: each cycle sampled to loop without a held frame)\n"
+    "  --lossless-skin  for .glb, .gltf and .html: the fish's skin as PNG (default: a JPEG\n"
+    "              that cannot be told from it)\n"
     "  --no-path   for a keyframe file: leave out the path's tube and keyframe markers\n"
     "  --fish-length L  for a keyframe file: the fish L long in the path's units\n"
     "  --programs  list the programs, one a line, each with its frames per cycle\n";
@@ -222,6 +230,8 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
   commandLine.AddWholeNumber("--fps", MaxFps, request.Fps);
   commandLine.AddFlag("--no-path", noPath);
   commandLine.AddPositiveNumber("--fish-length", request.FishLength);
+  commandLine.AddFlag("--exact-frames", request.ExactFrames);
+  commandLine.AddFlag("--lossless-skin", request.LosslessSkin);
   std::vector<std::string> positional;
   if (!commandLine.Parse(argc, argv, positional, error))
   {
@@ -255,8 +265,17 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
       "' draws its fish at its own size";
     return false;
   }
-  return ChooseFormat(request.Output, request.Format, error) &&
-    OutputFolderIsWritable(request.Output, error);
+  if (!ChooseFormat(request.Output, request.Format, error))
+  {
+    return false;
+  }
+  if (request.LosslessSkin && !IsSceneFormat(request.Format))
+  {
+    error = "--lossless-skin is for the animation itself (.glb, .gltf or .html); '" +
+      request.Output + "' holds pictures";
+    return false;
+  }
+  return OutputFolderIsWritable(request.Output, error);
 }
 
 //------------------------------------------------------------------------------

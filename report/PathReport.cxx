@@ -137,18 +137,6 @@ bool CheckFolder(const std::string& folder, std::string& error)
   return true;
 }
 
-// The retimed file: a file name that is no folder itself, in a folder
-// that can be written; false with the reason.
-bool CheckFile(const std::string& fileName, std::string& error)
-{
-  if (BaseNameOf(fileName).empty() || IsFolder(fileName))
-  {
-    error = "'" + fileName + "' is a folder, not a file name";
-    return false;
-  }
-  return OutputFolderIsWritable(fileName, error);
-}
-
 // The names of the report's files in its folder.
 std::vector<std::string> ReportFileNames()
 {
@@ -158,8 +146,8 @@ std::vector<std::string> ReportFileNames()
 }
 
 // No output may be the keyframe file, the output folder or another
-// output, nor anything but
-// a regular file where it exists; false with the reason.
+// output, nor anything but a regular file where it exists; false with the
+// reason.
 bool CheckOutputs(const ReportRequest& request, std::string& error)
 {
   OutputPlan plan;
@@ -218,7 +206,7 @@ int ReportPath(int argc, char* argv[])
   // Where it goes first, so that a refusal is its one line.
   request.Folder = WithoutTrailingSlashes(request.Folder);
   if (!CheckFolder(request.Folder, error) ||
-    (!request.Retimed.empty() && !CheckFile(request.Retimed, error)) ||
+    (!request.Retimed.empty() && !OutputFileIsWritable(request.Retimed, error)) ||
     !CheckOutputs(request, error))
   {
     Say(error);

@@ -40,6 +40,7 @@
 #include <vector>
 
 struct KeyFramePath;
+class PathCurve;
 
 /**
  * One segment of the path as swum, from a keyframe to the next (the closing
@@ -112,7 +113,8 @@ public:
   /**
    * Analyses the path as swum (its KeyFrames, with their file Lines).
    * samplesPerSegment samples of each segment are kept for plots, and
-   * more are looked at for the greatest speed, turn rate and lag.
+   * more are looked at for the greatest speed, turn rate and lag; the
+   * samples where a segment is fastest and turns fastest are kept too.
    */
   explicit PathAnalysis(const KeyFramePath& path, int samplesPerSegment = 32);
 
@@ -131,6 +133,7 @@ public:
   const std::vector<int>& GetKeySamples() const { return this->KeySamples; }
 
 private:
+  void KeepSamples(const PathCurve& curve, std::vector<PathSample>& looked, int end);
   void WarnOfSpeedJumps();
   void WarnOfLongWayTurns(const KeyFramePath& path);
   void WarnOfHeadingLags();

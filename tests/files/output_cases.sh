@@ -99,8 +99,8 @@ record on a FIFO|2|$area/fifo.csv: is a FIFO, not a keyframe file|pelagrin-recor
 record over its input|2|pelagrin-record: the output '$area/link.glb' would write over the keyframe file '$area/in.csv'|pelagrin-record "$area/in.csv" "$area/link.glb"
 record fish length too large|2|pelagrin-record: --fish-length 1e+39 is beyond .*|pelagrin-record "$area/in.csv" "$area/a.glb" --fish-length 1e39
 gltf over a folder|2|pelagrin-record: the output '$area/m.gltf' exists and is a folder, which no file of the run may replace|pelagrin-record moorwhisk "$area/m.gltf"
-gltf over side files of no export|2|pelagrin-record: '$area/side/s.gltf' would write its side files over '$area/side/s.bin' and '$area/side/s-skin.png', which belong to no earlier export of it (there is no such .gltf)|pelagrin-record moorwhisk "$area/side/s.gltf"
-gltf skin name too long|2|pelagrin-record: the glTF's skin '$area/${long:0:249}-skin.png' has a name of 258 bytes; the file system allows 255|pelagrin-record moorwhisk "$area/${long:0:249}.gltf"
+gltf over side files of no export|2|pelagrin-record: '$area/side/s.gltf' would write its side files over '$area/side/s.bin', '$area/side/s-skin.png', which belong to no earlier export of it (there is no such .gltf)|pelagrin-record moorwhisk "$area/side/s.gltf"
+gltf skin name too long|2|pelagrin-record: the glTF's skin '$area/${long:0:249}-skin.jpg' has a name of 258 bytes; the file system allows 255|pelagrin-record moorwhisk "$area/${long:0:249}.gltf"
 frames over a folder|2|pelagrin-record: the frame '$area/fr/f005.png' exists and is a folder, which no file of the run may replace|pelagrin-record moorwhisk "$area/fr/f%03d.png"
 frames pattern too wide|2|pelagrin-record: '$area/f%999999999d.png' needs one frame number in its name, .*|pelagrin-record moorwhisk "$area/f%999999999d.png"
 frames pattern of spaces|2|pelagrin-record: '$area/f%4d.png' needs one frame number in its name, .*|pelagrin-record moorwhisk "$area/f%4d.png"
