@@ -52,7 +52,7 @@ echo "  the .glb holds $parts"
 ./pelagrin-record pelagrin-eight "$scratch/fish.html" 2>/dev/null
 html_bytes=$(stat -c %s "$scratch/fish.html")
 echo "the web page: $html_bytes bytes, of which the viewer (three.js) takes" \
-  "$(stat -c %s pelagrin-viewer.html)"
+  "$(stat -c %s ../share/pelagrin/pelagrin-viewer.html)"
 
 # The skins as the export encodes them: the pictures beside a .gltf.
 ./pelagrin-record pelagrin-eight "$scratch/fish.gltf" 2>/dev/null

@@ -7,6 +7,7 @@
 #include "EditorStatus.h"
 
 #include "FishKeyFrame.h"
+#include "NameText.h"
 #include "PathAnalysis.h"
 
 #include "vtkRenderer.h"
@@ -110,18 +111,22 @@ void EditorStatus::ShowPaused(bool paused)
 }
 
 //------------------------------------------------------------------------------
+// A message names the file: one line, whatever bytes its name holds, on
+// the terminal and in the window.
 void EditorStatus::Say(const std::string& message)
 {
-  std::printf("%s\n", message.c_str());
+  const std::string line = PrintableText(message);
+  std::printf("%s\n", line.c_str());
   std::fflush(stdout);
-  this->Hint(message);
+  this->Hint(line);
 }
 
 //------------------------------------------------------------------------------
 void EditorStatus::Warn(const std::string& message)
 {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  this->Hint(message);
+  const std::string line = PrintableText(message);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  this->Hint(line);
 }
 
 //------------------------------------------------------------------------------

@@ -201,7 +201,7 @@ bool OutputFiles::MakeFolder(const std::string& folder, std::string& error)
 
 //------------------------------------------------------------------------------
 bool OutputFiles::Add(
-  const std::string& target, std::string& temporary, std::string& error, bool keepBackup)
+  const std::string& target, std::string& temporary, std::string& error, bool keepBackup, int* open)
 {
   int descriptor = -1;
   UndoStep* undo = nullptr;
@@ -210,7 +210,14 @@ bool OutputFiles::Add(
     error = Cannot("write", target, problem);
     return false;
   }
-  close(descriptor);
+  if (open)
+  {
+    *open = descriptor;
+  }
+  else
+  {
+    close(descriptor);
+  }
   this->Outputs.push_back({ target, temporary, false, keepBackup, undo });
   return true;
 }
@@ -311,14 +318,31 @@ bool OutputFiles::Place(Placement& placement, std::string& error)
     // The replaced file stays reachable under a second name (a second link
     // where the file system has them, so that its own name never goes
     // missing) until the commit ends.
-    placement.Aside = NewTemporaryName(FolderOf(placement.To));
-    placement.Placed = RecordUndo(UndoKind::PutBack, placement.Aside, placement.To);
-    if (link(placement.To.c_str(), placement.Aside.c_str()) != 0 &&
-      std::rename(placement.To.c_str(), placement.Aside.c_str()) != 0)
+    int problem = EEXIST;
+    for (int attempt = 0; attempt < Attempts && problem == EEXIST; ++attempt)
     {
-      const int problem = errno;
-      ForgetUndo(placement.Placed);
-      placement.Placed = nullptr;
+      // A name someone else holds is passed over, never renamed over.
+      placement.Aside = NewTemporaryName(FolderOf(placement.To));
+      placement.Placed = RecordUndo(UndoKind::PutBack, placement.Aside, placement.To);
+      problem = link(placement.To.c_str(), placement.Aside.c_str()) == 0 ? 0 : errno;
+      if (problem != 0 && problem != EEXIST &&
+        renameat2(
+          AT_FDCWD, placement.To.c_str(), AT_FDCWD, placement.Aside.c_str(), RENAME_NOREPLACE) == 0)
+      {
+        problem = 0;
+      }
+      else if (problem != 0)
+      {
+        problem = errno;
+      }
+      if (problem != 0)
+      {
+        ForgetUndo(placement.Placed);
+        placement.Placed = nullptr;
+      }
+    }
+    if (problem != 0)
+    {
       error = Cannot("write", placement.To, problem);
       return false;
     }

@@ -6,6 +6,7 @@
 =========================================================================*/
 #include "StaleTemporaries.h"
 
+#include "NameText.h"
 #include "TemporaryNames.h"
 #include "UndoRecord.h"
 
@@ -68,7 +69,7 @@ int RemoveStaleTemporaries(const std::string& folder)
   if (removed > 0)
   {
     std::fprintf(stderr, "%s: removed %d unfinished file%s left in %s by an earlier run\n",
-      TemporaryTool().c_str(), removed, removed == 1 ? "" : "s", folder.c_str());
+      TemporaryTool().c_str(), removed, removed == 1 ? "" : "s", PrintableText(folder).c_str());
   }
   return removed;
 }

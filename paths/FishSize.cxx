@@ -52,6 +52,19 @@ double PathExtent(const KeyFramePath& path)
 }
 
 //------------------------------------------------------------------------------
+bool FishLengthIsDrawable(double requestedLength, std::string& error)
+{
+  if (requestedLength >= FishLengthSmallest && requestedLength <= FishLengthLargest)
+  {
+    return true;
+  }
+  error = "--fish-length " + Units(requestedLength) + " is beyond what single precision holds of " +
+    "the fish's mesh: give a length from " + Units(FishLengthSmallest) + " to " +
+    Units(FishLengthLargest);
+  return false;
+}
+
+//------------------------------------------------------------------------------
 // A path that stands on one spot has no size to match: the fish keeps its
 // own.
 FishSize ChooseFishSize(

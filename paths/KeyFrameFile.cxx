@@ -17,9 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -493,34 +495,51 @@ bool ParseKeyFrameText(
 bool ReadKeyFrameFileText(const std::string& fileName, std::string& text, std::string& error)
 {
   text.clear();
+  // Opened without waiting, so that a FIFO with no writer is refused at
+  // once instead of blocking; what it is, is asked of the open file.
+  const int descriptor = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat status;
-  if (stat(fileName.c_str(), &status) != 0)
+  if (descriptor < 0 || fstat(descriptor, &status) != 0)
   {
     error = fileName + ": cannot be read: " + std::strerror(errno);
+    if (descriptor >= 0)
+    {
+      close(descriptor);
+    }
     return false;
   }
-  if (S_ISDIR(status.st_mode))
+  const char* kind = S_ISREG(status.st_mode) ? nullptr
+    : S_ISDIR(status.st_mode)                ? "a folder"
+    : S_ISFIFO(status.st_mode)               ? "a FIFO"
+    : S_ISSOCK(status.st_mode)               ? "a socket"
+                                             : "a device";
+  if (kind || static_cast<std::size_t>(status.st_size) > KeyFrameFileMaxBytes)
   {
-    error = fileName + ": is a directory, not a keyframe file";
+    error = kind ? fileName + ": is " + kind + ", not a keyframe file"
+                 : fileName + ": larger than " + std::to_string(KeyFrameFileMaxBytes) + " bytes";
+    close(descriptor);
     return false;
   }
-  if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) > KeyFrameFileMaxBytes)
-  {
-    error = fileName + ": larger than " + std::to_string(KeyFrameFileMaxBytes) + " bytes";
-    return false;
-  }
-  FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (!file)
-  {
-    error = fileName + ": cannot be read: " + std::strerror(errno);
-    return false;
-  }
-  // Reads one byte past the bound, so that a file that grew (or a device
-  // that never ends) is refused without being read whole.
+  // Reads one byte past the bound, so that a file that grew is refused
+  // without being read whole.
   text.assign(KeyFrameFileMaxBytes + 1, '\0');
-  const std::size_t size = std::fread(&text[0], 1, text.size(), file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
+  std::size_t size = 0;
+  bool failed = false;
+  while (size < text.size())
+  {
+    const ssize_t step = read(descriptor, &text[size], text.size() - size);
+    if (step < 0 && errno == EINTR)
+    {
+      continue;
+    }
+    if (step <= 0)
+    {
+      failed = step < 0;
+      break;
+    }
+    size += static_cast<std::size_t>(step);
+  }
+  close(descriptor);
   if (failed)
   {
     text.clear();

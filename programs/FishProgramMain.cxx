@@ -2,10 +2,16 @@
 // PELAGRIN_SUMMARY saying what it shows.
 #include "FishProgramHelp.h"
 #include "FishProgramTable.h"
+#include "XDisplay.h"
 
 int main(int argc, char* argv[])
 {
   const int answered =
     AnswerFishProgramArguments(PELAGRIN_PROGRAM, PELAGRIN_SUMMARY, PELAGRIN_VERSION, argc, argv);
-  return answered >= 0 ? answered : RunNamedFishProgram(PELAGRIN_PROGRAM);
+  if (answered >= 0)
+  {
+    return answered;
+  }
+  XDisplayScope display;
+  return RunNamedFishProgram(PELAGRIN_PROGRAM);
 }

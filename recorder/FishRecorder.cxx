@@ -7,15 +7,16 @@
 #include "FishRecorder.h"
 
 #include "FileNames.h"
-#include "FishDisplay.h"
 #include "FishProgramTable.h"
 #include "FrameRecording.h"
 #include "GltfAnimation.h"
 #include "GltfFile.h"
+#include "NameText.h"
 #include "OutputFiles.h"
 #include "RecordingRequest.h"
 #include "SceneCapture.h"
 #include "ViewerPage.h"
+#include "XDisplay.h"
 
 #include <csignal>
 #include <cstdio>
@@ -48,7 +49,7 @@ void CatchInterruptions()
 
 void Say(const std::string& text)
 {
-  std::fprintf(stderr, "pelagrin-record: %s\n", text.c_str());
+  std::fprintf(stderr, "pelagrin-record: %s\n", PrintableText(text).c_str());
 }
 
 std::string Size(long long bytes)
@@ -126,7 +127,15 @@ int Record(const RecordingRequest& request)
   }
   if (!encoded)
   {
-    Say((recording.GetProblem().empty() ? std::string("ffmpeg failed") : recording.GetProblem()) +
+    // ffmpeg names the file by the descriptor it was handed.
+    std::string complaint = recording.GetEncoder().GetComplaint();
+    const std::size_t named = complaint.find(FfmpegEncoder::OutputPath);
+    if (named != std::string::npos)
+    {
+      complaint.replace(named, std::strlen(FfmpegEncoder::OutputPath), "'" + request.Output + "'");
+    }
+    Say((recording.GetProblem().empty() ? "ffmpeg could not finish the video (" + complaint + ")"
+                                        : recording.GetProblem()) +
       "; nothing was written to '" + request.Output + "'");
     return Failed;
   }
@@ -143,11 +152,12 @@ int Record(const RecordingRequest& request)
   return Written;
 }
 
-// The scene's name: the program's, or the keyframe file's without ".csv".
+// The scene's name: the program's, or the keyframe file's without ".csv",
+// as valid UTF-8 for the glTF's and the page's text.
 std::string SceneName(const RecordingRequest& request)
 {
   const std::string name = BaseNameOf(request.ProgramName);
-  return request.FromKeyFrameFile ? name.substr(0, name.size() - 4) : name;
+  return ValidUtf8(request.FromKeyFrameFile ? name.substr(0, name.size() - 4) : name);
 }
 
 // The captured animation in the request's format, as outputs: a .gltf
@@ -261,12 +271,16 @@ int RecordFishProgram(int argc, char* argv[])
   std::string error;
   if (!ParseRecordingRequest(argc, argv, request, error))
   {
-    Say(error);
-    std::fputs(RecorderUsage().c_str(), stderr);
+    Say(error + " (pelagrin-record --help tells more)");
     return WrongCommand;
   }
   if (request.FromKeyFrameFile && !ReadRequestedPath(request))
   {
+    return WrongCommand;
+  }
+  if (!CheckRecordingOutputs(request, error))
+  {
+    Say(error);
     return WrongCommand;
   }
   if (!IsSceneFormat(request.Format) && !FfmpegEncoder::IsInstalled())
@@ -276,7 +290,7 @@ int RecordFishProgram(int argc, char* argv[])
     return Failed;
   }
   std::string why;
-  if (!XDisplayIsReachable(why))
+  if (!OpenXDisplay(why))
   {
     Say("there is no X display to draw on (" + why +
       "); a virtual one will do, for example: xvfb-run -a pelagrin-record ...");

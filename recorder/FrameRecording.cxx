@@ -7,9 +7,12 @@
 #include "FrameRecording.h"
 
 #include "FileNames.h"
+#include "NameText.h"
 #include "OutputFiles.h"
 
 #include "vtkRenderWindow.h"
+
+#include <unistd.h>
 
 //------------------------------------------------------------------------------
 FrameRecording::FrameRecording(const RecordingRequest& request, OutputFiles& outputs,
@@ -17,7 +20,7 @@ FrameRecording::FrameRecording(const RecordingRequest& request, OutputFiles& out
   : Request(request)
   , Outputs(outputs)
   , Interruption(interruption)
-  , Shown(request.ProgramName)
+  , Shown(PrintableText(request.ProgramName))
   , Encoder(&interruption)
 {
 }
@@ -76,11 +79,13 @@ bool FrameRecording::StartEncoder(vtkRenderWindow* window, int frames)
   this->Expected = frames;
   this->Width = window->GetSize()[0];
   this->Height = window->GetSize()[1];
-  // ffmpeg writes a video under the output's temporary name, and frames
-  // under their own names into a folder of the outputs' own (its name holds
-  // no frame number pattern: ffmpeg reads one in the whole path).
+  // ffmpeg writes a video into the output's temporary, open for it (never
+  // by a name), and frames under their own names into a folder of the
+  // outputs' own (its name holds no frame number pattern: ffmpeg reads one
+  // in the whole path).
   const std::string& output = this->Request.Output;
   std::string path;
+  int open = -1;
   if (this->Request.Format == RecordingFormat::Png)
   {
     if (!this->Outputs.AddFiles(FolderOf(output), path, this->Problem))
@@ -89,11 +94,20 @@ bool FrameRecording::StartEncoder(vtkRenderWindow* window, int frames)
     }
     path += "/" + BaseNameOf(output);
   }
-  else if (!this->Outputs.Add(output, path, this->Problem))
+  else if (!this->Outputs.Add(output, path, this->Problem, false, &open))
   {
     return false;
   }
-  return this->Encoder.Start(FfmpegEncoder::Arguments(this->Request.Format, this->Width,
-                               this->Height, this->Request.Fps, path),
-    this->Problem);
+  else
+  {
+    path = FfmpegEncoder::OutputPath;
+  }
+  const bool started = this->Encoder.Start(FfmpegEncoder::Arguments(this->Request.Format,
+                                             this->Width, this->Height, this->Request.Fps, path),
+    this->Problem, open);
+  if (open >= 0)
+  {
+    close(open);
+  }
+  return started;
 }

@@ -8,6 +8,7 @@
 
 #include "FileNames.h"
 #include "GltfAnimation.h"
+#include "NameText.h"
 #include "OutputFiles.h"
 
 #include <tiny_gltf.h>
@@ -40,7 +41,7 @@ bool WriteSkin(const std::string* folder, const std::string* fileName, const tin
   {
     return false;
   }
-  *uri = *fileName;
+  *uri = PercentEncoded(*fileName);
   return true;
 }
 
@@ -64,6 +65,12 @@ std::string GltfFile::Glb(const tinygltf::Model& model)
 }
 
 //------------------------------------------------------------------------------
+std::string GltfFile::BufferFileName(const std::string& path)
+{
+  return NameWithoutExtension(path) + ".bin";
+}
+
+//------------------------------------------------------------------------------
 std::string GltfFile::SkinFileStem(const std::string& path)
 {
   return NameWithoutExtension(path) + "-skin";
@@ -75,8 +82,17 @@ bool GltfFile::WriteGltf(
 {
   tinygltf::TinyGLTF gltf;
   gltf.SetImageWriter(WriteSkin, const_cast<GltfSkin*>(skin));
-  // The buffer goes beside, named after the .gltf.
-  if (!gltf.WriteGltfSceneToFile(&model, path, false, false, true, false))
+  // The buffer goes beside, named after the .gltf. The writer takes its
+  // URI for the file's name: it writes the file under the encoded name,
+  // which then takes its own.
+  tinygltf::Model named = model;
+  const std::string folder = FolderOf(path);
+  const std::string buffer = BufferFileName(path);
+  named.buffers[0].uri = PercentEncoded(buffer);
+  if (!gltf.WriteGltfSceneToFile(&named, path, false, false, true, false) ||
+    (named.buffers[0].uri != buffer &&
+      std::rename((folder + "/" + named.buffers[0].uri).c_str(), (folder + "/" + buffer).c_str()) !=
+        0))
   {
     error = "cannot write '" + path + "' and the files beside it";
     return false;

@@ -33,15 +33,18 @@ public:
 
   /**
    * Writes the model as a .gltf at path, with its buffer and (skin, when
-   * given) the skin's picture beside it; false with the reason.
+   * given) the skin's picture beside it; false with the reason. The .gltf
+   * names them by URI: any byte of their names that a URI does not hold as
+   * it is, percent-encoded.
    */
   static bool WriteGltf(const tinygltf::Model& model, const GltfSkin* skin, const std::string& path,
     std::string& error);
 
   /**
-   * The name of the skin's picture beside a .gltf at path, without its
-   * extension, which the picture's encoding gives.
+   * The names beside a .gltf at path: its buffer's, and its skin's
+   * picture's without its extension, which the picture's encoding gives.
    */
+  static std::string BufferFileName(const std::string& path);
   static std::string SkinFileStem(const std::string& path);
 };
 

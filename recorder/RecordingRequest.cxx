@@ -9,10 +9,17 @@
 #include "CommandLine.h"
 #include "FileNames.h"
 #include "FishProgramTable.h"
+#include "GltfFile.h"
+#include "NameText.h"
 #include "OutputFiles.h"
+#include "OutputPlan.h"
 #include "ReadSwimPath.h"
+#include "ViewerPage.h"
 
+#include <algorithm>
+#include <dirent.h>
 #include <regex>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -24,15 +31,130 @@ bool EndsWith(const std::string& text, const std::string& end)
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// A frames pattern: the name before the number, the number's width (0:
+// as wide as it is) and the rest.
+struct FramePattern
+{
+  std::string Before;
+  int Width = 0;
+  std::string After;
+};
+
+// One %d or %0Nd in the file's name, N from 1 to 9, and no other % in the
+// whole path, where ffmpeg would look for a pattern too.
+bool ReadFramePattern(const std::string& output, FramePattern& pattern)
+{
+  static const std::regex framePattern("^([^%]*)%(?:0([1-9]))?d([^%]*\\.png)$");
+  std::smatch parts;
+  const std::string name = BaseNameOf(output);
+  if (std::count(output.begin(), output.end(), '%') != 1 ||
+    !std::regex_match(name, parts, framePattern))
+  {
+    return false;
+  }
+  pattern.Before = parts[1];
+  pattern.Width = parts[2].matched ? std::stoi(parts[2]) : 0;
+  pattern.After = parts[3];
+  return true;
+}
+
+std::string FrameName(const FramePattern& pattern, int number)
+{
+  std::string digits = std::to_string(number);
+  if (static_cast<int>(digits.size()) < pattern.Width)
+  {
+    digits.insert(0, pattern.Width - digits.size(), '0');
+  }
+  return pattern.Before + digits + pattern.After;
+}
+
+// The frames the recording writes that exist already (any that is not a
+// regular file is refused), and the last frame's name, whose length must
+// fit.
+void PlanFrames(const RecordingRequest& request, OutputPlan& plan)
+{
+  FramePattern pattern;
+  ReadFramePattern(request.Output, pattern);
+  const int frames = FramesPerCycle(*request.Constants) * request.Cycles;
+  const std::string folder = FolderOf(request.Output);
+  const std::string last = FrameName(pattern, frames - 1);
+  bool lastListed = false;
+  if (DIR* listing = opendir(folder.c_str()))
+  {
+    while (const dirent* entry = readdir(listing))
+    {
+      const std::string name = entry->d_name;
+      const std::size_t digits = name.size() - pattern.Before.size() - pattern.After.size();
+      if (name.size() <= pattern.Before.size() + pattern.After.size() ||
+        name.compare(0, pattern.Before.size(), pattern.Before) != 0 ||
+        !EndsWith(name, pattern.After) || digits > 9 ||
+        name.find_first_not_of("0123456789", pattern.Before.size()) !=
+          name.size() - pattern.After.size())
+      {
+        continue;
+      }
+      const int number = std::stoi(name.substr(pattern.Before.size(), digits));
+      if (number < frames && FrameName(pattern, number) == name)
+      {
+        plan.Writes(folder + "/" + name, "the frame");
+        lastListed = lastListed || name == last;
+      }
+    }
+    closedir(listing);
+  }
+  if (!lastListed)
+  {
+    plan.Writes(folder + "/" + last, "the frame");
+  }
+}
+
+// A .gltf's side files: its buffer and its skin. Lying there without the
+// .gltf of an earlier export of the same name, they are someone else's.
+bool PlanGltf(const RecordingRequest& request, OutputPlan& plan, std::string& error)
+{
+  const std::string folder = FolderOf(request.Output);
+  const std::string buffer = folder + "/" + GltfFile::BufferFileName(request.Output);
+  // The skin's encoding, and with it its extension, is chosen once it is
+  // taken: either may be written.
+  const std::string skin = folder + "/" + GltfFile::SkinFileStem(request.Output);
+  std::string others;
+  for (const std::string& side : { buffer, skin + ".jpg", skin + ".png" })
+  {
+    if (access(side.c_str(), F_OK) == 0 || IsDanglingLink(side))
+    {
+      others += (others.empty() ? "'" : ", '") + side + "'";
+    }
+  }
+  if (!others.empty() && access(request.Output.c_str(), F_OK) != 0)
+  {
+    error = "'" + request.Output + "' would write its side files over " + others +
+      ", which belong to no earlier export of it (there is no such .gltf)";
+    return false;
+  }
+  // The .gltf names its side files by URI, with every other byte escaped.
+  const std::string uri = PercentEncoded(GltfFile::BufferFileName(request.Output));
+  if (uri.size() > 255)
+  {
+    error = "'" + request.Output + "' has a name too long for the name of its buffer in it (" +
+      std::to_string(uri.size()) + " bytes escaped as a URI; 255 at most)";
+    return false;
+  }
+  plan.Writes(buffer, "the glTF's buffer");
+  plan.Writes(skin + ".jpg", "the glTF's skin");
+  plan.Writes(skin + ".png", "the glTF's skin");
+  return true;
+}
+
 bool ChooseFormat(const std::string& output, RecordingFormat& format, std::string& error)
 {
-  static const std::regex framePattern("^[^%]*%0?[0-9]*d[^%]*\\.png$");
   if (EndsWith(output, ".png"))
   {
     format = RecordingFormat::Png;
-    if (!std::regex_match(BaseNameOf(output), framePattern))
+    FramePattern pattern;
+    if (!ReadFramePattern(output, pattern))
     {
-      error = "'" + output + "' needs one %d-style frame number in its name, as in fish%04d.png";
+      error = "'" + output + "' needs one frame number in its name, %d or %0Nd with N from 1 to " +
+        "9, as in fish%04d.png, and no other %";
       return false;
     }
     return true;
@@ -154,6 +276,30 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
     return false;
   }
   return OutputFolderIsWritable(request.Output, error);
+}
+
+//------------------------------------------------------------------------------
+bool CheckRecordingOutputs(const RecordingRequest& request, std::string& error)
+{
+  OutputPlan plan;
+  if (request.FromKeyFrameFile)
+  {
+    plan.Keeps(request.ProgramName, "the keyframe file");
+  }
+  if (request.Format == RecordingFormat::Html)
+  {
+    plan.Keeps(ViewerPage::SharedTemplate(), "the web page's viewer");
+  }
+  if (request.Format == RecordingFormat::Png)
+  {
+    PlanFrames(request, plan);
+  }
+  else
+  {
+    plan.Writes(request.Output, "the output");
+  }
+  return (request.Format != RecordingFormat::Gltf || PlanGltf(request, plan, error)) &&
+    plan.Check(error);
 }
 
 //------------------------------------------------------------------------------

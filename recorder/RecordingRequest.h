@@ -94,6 +94,15 @@ std::string RecorderUsage();
 bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, std::string& error);
 
 /**
+ * Checks, before anything is drawn, that no output would write over the
+ * keyframe file, the web page's viewer or another output, nor replace
+ * anything but a regular file: for frames every existing frame the
+ * recording would write, for a .gltf its side files (which must belong to
+ * an earlier export of the same .gltf). False, with one line in error.
+ */
+bool CheckRecordingOutputs(const RecordingRequest& request, std::string& error);
+
+/**
  * Reads the request's keyframe file and points its settings at the path,
  * as pelagrin-swim does; false for a file that cannot be used. The
  * reader's notes, or its line for such a file, go to standard error.

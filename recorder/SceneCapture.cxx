@@ -8,6 +8,7 @@
 
 #include "FishModel.h"
 #include "FishSceneSettings.h"
+#include "NameText.h"
 #include "PictureEncoding.h"
 #include "vtkShapeTransform.h"
 
@@ -61,7 +62,7 @@ constexpr double TubeSagShare = 0.25;
 //------------------------------------------------------------------------------
 void Say(const std::string& text)
 {
-  std::fprintf(stderr, "pelagrin-record: %s\n", text.c_str());
+  std::fprintf(stderr, "pelagrin-record: %s\n", PrintableText(text).c_str());
 }
 
 //------------------------------------------------------------------------------

@@ -8,14 +8,16 @@
 
 #include "CommandLine.h"
 #include "FileNames.h"
-#include "FishDisplay.h"
+#include "NameText.h"
 #include "OutputFiles.h"
+#include "OutputPlan.h"
 #include "PathAnalysis.h"
 #include "PathPicture.h"
 #include "PathRetiming.h"
 #include "ReadSwimPath.h"
 #include "ReportChart.h"
 #include "ReportText.h"
+#include "XDisplay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +56,7 @@ struct ReportRequest
 
 void Say(const std::string& text)
 {
-  std::fprintf(stderr, "pelagrin-report: %s\n", text.c_str());
+  std::fprintf(stderr, "pelagrin-report: %s\n", PrintableText(text).c_str());
 }
 
 bool ParseReportRequest(int argc, char* argv[], ReportRequest& request, std::string& error)
@@ -101,6 +103,11 @@ bool CheckFolder(const std::string& folder, std::string& error)
     error = "the output folder has no name";
     return false;
   }
+  if (IsDanglingLink(folder))
+  {
+    error = "the output folder '" + folder + "' is a link to nothing";
+    return false;
+  }
   struct stat info;
   if (stat(folder.c_str(), &info) == 0)
   {
@@ -128,6 +135,33 @@ bool CheckFolder(const std::string& folder, std::string& error)
     return false;
   }
   return true;
+}
+
+// The names of the report's files in its folder.
+std::vector<std::string> ReportFileNames()
+{
+  return { "report.json", std::string(SpeedChartName) + ".png",
+    std::string(SpeedChartName) + ".svg", std::string(TurningChartName) + ".png",
+    std::string(TurningChartName) + ".svg", PathPictureName, "index.html" };
+}
+
+// No output may be the keyframe file, the output folder or another
+// output, nor anything but a regular file where it exists; false with the
+// reason.
+bool CheckOutputs(const ReportRequest& request, std::string& error)
+{
+  OutputPlan plan;
+  plan.Keeps(request.FileName, "the keyframe file");
+  plan.Keeps(request.Folder, "the output folder");
+  for (const std::string& name : ReportFileNames())
+  {
+    plan.Writes(request.Folder + "/" + name, "the report's file");
+  }
+  if (!request.Retimed.empty())
+  {
+    plan.Writes(request.Retimed, "the retimed file");
+  }
+  return plan.Check(error);
 }
 
 // Draws every file of the report into folder (a folder of the outputs'
@@ -172,7 +206,8 @@ int ReportPath(int argc, char* argv[])
   // Where it goes first, so that a refusal is its one line.
   request.Folder = WithoutTrailingSlashes(request.Folder);
   if (!CheckFolder(request.Folder, error) ||
-    (!request.Retimed.empty() && !OutputFileIsWritable(request.Retimed, error)))
+    (!request.Retimed.empty() && !OutputFileIsWritable(request.Retimed, error)) ||
+    !CheckOutputs(request, error))
   {
     Say(error);
     return WrongCommand;
@@ -190,7 +225,7 @@ int ReportPath(int argc, char* argv[])
     Say(error);
     return WrongCommand;
   }
-  if (!XDisplayIsReachable(error))
+  if (!OpenXDisplay(error))
   {
     Say("there is no X display to draw on (" + error +
       "); a virtual one will do, for example: xvfb-run -a pelagrin-report ...");

@@ -6,7 +6,10 @@
 =========================================================================*/
 #include "ReportChart.h"
 
+#include "XDisplay.h"
+
 #include "ChartLabels.h"
+#include "OutputFiles.h"
 #include "PathAnalysis.h"
 
 #include "vtkAxis.h"
@@ -23,6 +26,7 @@
 #include "vtkRenderer.h"
 #include "vtkTable.h"
 #include "vtkTextProperty.h"
+#include "vtkUnsignedCharArray.h"
 #include "vtkWindowToImageFilter.h"
 
 #include <algorithm>
@@ -30,6 +34,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -171,6 +176,7 @@ void CoverTimes(vtkChartXY* chart, const std::vector<double>& times)
 ReportChart::ReportChart(const PathAnalysis& analysis, Kind kind)
 {
   vtkRenderWindow* window = this->View->GetRenderWindow();
+  UseXDisplay(window);
   window->SetOffScreenRendering(1);
   window->SetSize(ChartWidth, ChartHeight);
   window->SetMultiSamples(0);
@@ -261,9 +267,15 @@ bool ReportChart::WriteSvg(const std::string& fileName, std::string& error)
   const std::string prefix = fileName.substr(0, fileName.size() - 4);
   exporter->SetFilePrefix(prefix.c_str());
   exporter->Write();
-  std::ifstream written(fileName);
-  std::string start;
-  if (!(written >> start) || start.rfind("<", 0) != 0)
+  // GL2PS writes the file itself and says nothing of a short write: the
+  // file must be whole, from its first element to the end of the last.
+  std::ifstream written(fileName, std::ios::binary);
+  const std::string text(
+    (std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  const std::size_t end = text.find_last_not_of(" \t\r\n");
+  const std::string closing = "</svg>";
+  if (text.rfind("<", 0) != 0 || end == std::string::npos || end + 1 < closing.size() ||
+    text.compare(end + 1 - closing.size(), closing.size(), closing) != 0)
   {
     error = "cannot write '" + fileName + "'";
     return false;
@@ -278,14 +290,19 @@ bool WriteWindowPng(vtkRenderWindow* window, const std::string& fileName, std::s
   pixels->SetInput(window);
   pixels->SetInputBufferTypeToRGB();
   pixels->ReadFrontBufferOff();
+  // Encoded in memory and written through the room for files, which
+  // checks every byte reaches the disk.
   vtkNew<vtkPNGWriter> writer;
   writer->SetInputConnection(pixels->GetOutputPort());
-  writer->SetFileName(fileName.c_str());
+  writer->WriteToMemoryOn();
   writer->Write();
-  if (writer->GetErrorCode() != 0)
+  vtkUnsignedCharArray* png = writer->GetResult();
+  if (writer->GetErrorCode() != 0 || !png || png->GetNumberOfValues() == 0)
   {
     error = "cannot write '" + fileName + "'";
     return false;
   }
-  return true;
+  const auto* bytes = reinterpret_cast<const char*>(png->GetPointer(0));
+  return WriteNewFile(
+    fileName, std::string(bytes, static_cast<std::size_t>(png->GetNumberOfValues())), error);
 }

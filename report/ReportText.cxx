@@ -7,6 +7,7 @@
 #include "ReportText.h"
 
 #include "HtmlText.h"
+#include "NameText.h"
 #include "PathAnalysis.h"
 
 #include <nlohmann/json.hpp>
@@ -163,7 +164,7 @@ void PageSegments(std::ostringstream& page, const PathAnalysis& a)
 std::string ReportJson(const ReportSubject& subject, const PathAnalysis& analysis)
 {
   nlohmann::ordered_json report;
-  report["file"] = subject.FileName;
+  report["file"] = ValidUtf8(subject.FileName);
   report["period"] = analysis.GetPeriod();
   report["swum_twice"] = subject.SwumTwice;
   report["fish_length"] = Value(subject.FishLength > 0 ? subject.FishLength : NAN);
@@ -183,14 +184,16 @@ std::string ReportJson(const ReportSubject& subject, const PathAnalysis& analysi
       { { "kind", PathWarningName(w.Kind) }, { "lines", w.Lines }, { "message", w.Message } });
   }
   report["warnings"] = warnings;
-  return report.dump(2) + "\n";
+  // Every text in it is valid UTF-8 already; a byte that is not would be
+  // replaced rather than throw.
+  return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 //------------------------------------------------------------------------------
 std::string ReportPage(const ReportSubject& subject, const PathAnalysis& analysis)
 {
   std::ostringstream page;
-  const std::string name = EscapeHtml(subject.FileName);
+  const std::string name = EscapeHtml(ValidUtf8(subject.FileName));
   page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        << "<title>Path report: " << name << "</title>\n"
        << PageStyle << "</head>\n<body>\n<h1>Path report: <code>" << name << "</code></h1>\n";

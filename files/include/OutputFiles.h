@@ -59,10 +59,14 @@ public:
   /**
    * An output at target that another writer fills: an empty temporary,
    * whose name goes to temporary. With keepBackup the file it replaces is
-   * kept as target + ".bak". False, with one line in error.
+   * kept as target + ".bak". With open, the temporary stays open for
+   * writing and its descriptor goes there, for the caller to close: a
+   * writer handed the descriptor (another process, through
+   * /proc/self/fd/N) never opens the name, so nothing put in its place
+   * meanwhile is written. False, with one line in error.
    */
-  bool Add(
-    const std::string& target, std::string& temporary, std::string& error, bool keepBackup = false);
+  bool Add(const std::string& target, std::string& temporary, std::string& error,
+    bool keepBackup = false, int* open = nullptr);
 
   /**
    * An output at target with these contents, written whole and flushed

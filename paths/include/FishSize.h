@@ -35,6 +35,14 @@ constexpr double FishLengthPerLargePath = 0.15;
 constexpr double FishOwnSizeSmallest = FishOwnLength / FishLengthPerSmallPath;
 constexpr double FishOwnSizeLargest = FishOwnLength / FishLengthPerLargePath;
 
+// The lengths a user may ask for (--fish-length): the fish's mesh, scaled
+// to them and squared as drawing squares lengths (normals, bounds, the
+// camera's range), stays within single precision's normal numbers (about
+// 1.2e-38 to 3.4e38), its finest detail (a thousandth of its length)
+// included.
+constexpr double FishLengthSmallest = 1e-15;
+constexpr double FishLengthLargest = 1e15;
+
 struct FishSize
 {
   // The fish's length in the path's units; 0 for its own size.
@@ -47,6 +55,12 @@ struct FishSize
  * The largest side of the box round the path's keyframes.
  */
 double PathExtent(const KeyFramePath& path);
+
+/**
+ * Whether a length the user asks for lies within the lengths above; false,
+ * with one line in error, when not.
+ */
+bool FishLengthIsDrawable(double requestedLength, std::string& error);
 
 /**
  * The fish's length for the path of fileName; requestedLength > 0 is the

@@ -33,7 +33,9 @@ struct SwimPath
  * Reads a keyframe file and chooses the fish's size on its path
  * (fishLength > 0: the user's own); the reader's notes and the size's go to
  * standard error. False, after the reader's line (the file, the line and
- * what is wrong) on standard error, for a file that cannot be used.
+ * what is wrong) on standard error, for a file that cannot be used, or
+ * for a length the fish cannot be drawn at (FishLengthIsDrawable). Every
+ * line is one, whatever bytes the file's name holds.
  */
 bool ReadSwimPath(const std::string& fileName, double fishLength, SwimPath& read);
 

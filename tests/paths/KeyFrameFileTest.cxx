@@ -19,6 +19,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -464,10 +465,16 @@ TEST_F(KeyFrameFileOnDisk, RefusesWhatIsNoKeyFrameFile)
   // Sparse: refused from its size, never read.
   ASSERT_EQ(truncate(large.c_str(), 1 << 30), 0);
   const std::string broken = this->Write("broken.csv", P + "0,1,2\n");
+  // A FIFO with no writer: refused at once, never waited on.
+  const std::string fifo = this->Directory + "/fifo.csv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  this->Files.push_back(fifo);
   const std::pair<std::string, std::string> cases[] = {
     { this->Directory + "/missing.csv",
       this->Directory + "/missing.csv: cannot be read: No such file or directory" },
-    { this->Directory, this->Directory + ": is a directory, not a keyframe file" },
+    { this->Directory, this->Directory + ": is a folder, not a keyframe file" },
+    { fifo, fifo + ": is a FIFO, not a keyframe file" },
+    { "/dev/zero", "/dev/zero: is a device, not a keyframe file" },
     { large, large + ": larger than 1048576 bytes" },
     { broken, broken + ":2: 3 fields where the header has 4" },
   };

@@ -236,7 +236,7 @@ TEST(ReportPictures, WritingWhereNoFileCanBeMadeFails)
   ReportChart chart(Analysis(), ReportChart::Kind::Speed);
   std::string error;
   EXPECT_FALSE(chart.WritePng("no/such/folder/speed.png", error));
-  EXPECT_EQ(error, "cannot write 'no/such/folder/speed.png'");
+  EXPECT_EQ(error, "cannot write no/such/folder/speed.png: No such file or directory");
   EXPECT_FALSE(chart.WriteSvg("no/such/folder/speed.svg", error));
   EXPECT_EQ(error, "cannot write 'no/such/folder/speed.svg'");
 }
