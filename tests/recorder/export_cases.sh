@@ -153,6 +153,9 @@ PELAGRIN_GLB="$out/exact.glb" PELAGRIN_PAGE_SHOTS="$scratch/start.png $scratch/h
 echo "== a fish without its skin: exported without the texture, and said so"
 mkdir -p "$scratch/noskin"
 cp ./fish.vtk ./fish.trc ./underwater.bmp "$scratch/noskin/"
+# An empty skin, which cannot be used (a missing one would be taken from
+# the shared data folder).
+: >"$scratch/noskin/fish.bmp"
 (cd "$scratch/noskin" && "$setpriv" --pdeathsig TERM -- "$OLDPWD/pelagrin-record" moorwhisk \
   "$out/noskin.glb" 2>"$scratch/stderr")
 status=$?
