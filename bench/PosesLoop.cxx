@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -36,6 +37,12 @@ int main(int argc, char* argv[])
   }
   trajectory->ClosedOn();
   const double period = trajectory->GetKeyFrameTime(keys - 1) - trajectory->GetKeyFrameTime(0) + 1;
+  // The times before the clock starts, as the Python side has them.
+  std::vector<float> times(static_cast<std::size_t>(count));
+  for (long i = 0; i < count; ++i)
+  {
+    times[i] = static_cast<float>(trajectory->GetKeyFrameTime(0) + period * i / count);
+  }
   double best = 1e30, sum = 0;
   for (int round = 0; round < rounds; ++round)
   {
@@ -44,8 +51,7 @@ int main(int argc, char* argv[])
     for (long i = 0; i < count; ++i)
     {
       float x, y, z, angle, axis[3];
-      trajectory->Evaluate(static_cast<float>(trajectory->GetKeyFrameTime(0) + period * i / count),
-        x, y, z, angle, axis);
+      trajectory->Evaluate(times[i], x, y, z, angle, axis);
       sum += std::fabs(x) + std::fabs(y) + std::fabs(z);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
