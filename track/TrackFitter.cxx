@@ -1,0 +1,543 @@
+/*=========================================================================
+
+  Program:   Fish animation programs
+  Module:    TrackFitter.cxx
+
+=========================================================================*/
+#include "TrackFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace
+{
+struct Vector
+{
+  double X, Y, Z;
+};
+
+Vector operator-(const Vector& a, const Vector& b)
+{
+  return { a.X - b.X, a.Y - b.Y, a.Z - b.Z };
+}
+Vector operator*(const Vector& a, double s)
+{
+  return { a.X * s, a.Y * s, a.Z * s };
+}
+
+// A binary min-heap of keyframes by cost, with each keyframe's place kept
+// so that its cost can change or it can leave.
+class CostHeap
+{
+public:
+  explicit CostHeap(std::size_t size)
+    : Where(size, -1)
+    , Cost(size, 0.0)
+  {
+  }
+  bool Empty() const { return this->Heap.empty(); }
+  int Top() const { return this->Heap.front(); }
+  double TopCost() const { return this->Cost[this->Heap.front()]; }
+
+  void Set(int key, double cost)
+  {
+    if (this->Where[key] < 0)
+    {
+      this->Where[key] = static_cast<int>(this->Heap.size());
+      this->Heap.push_back(key);
+      this->Cost[key] = cost;
+      this->Up(this->Where[key]);
+      return;
+    }
+    const double before = this->Cost[key];
+    this->Cost[key] = cost;
+    if (cost < before)
+    {
+      this->Up(this->Where[key]);
+    }
+    else
+    {
+      this->Down(this->Where[key]);
+    }
+  }
+
+  void Remove(int key)
+  {
+    const int at = this->Where[key];
+    if (at < 0)
+    {
+      return;
+    }
+    const int last = this->Heap.back();
+    this->Heap[at] = last;
+    this->Where[last] = at;
+    this->Heap.pop_back();
+    this->Where[key] = -1;
+    if (last != key)
+    {
+      this->Up(at);
+      this->Down(this->Where[last]);
+    }
+  }
+
+private:
+  void Swap(int a, int b)
+  {
+    std::swap(this->Heap[a], this->Heap[b]);
+    this->Where[this->Heap[a]] = a;
+    this->Where[this->Heap[b]] = b;
+  }
+  void Up(int at)
+  {
+    while (at > 0)
+    {
+      const int parent = (at - 1) / 2;
+      if (!(this->Cost[this->Heap[at]] < this->Cost[this->Heap[parent]]))
+      {
+        return;
+      }
+      this->Swap(at, parent);
+      at = parent;
+    }
+  }
+  void Down(int at)
+  {
+    const int size = static_cast<int>(this->Heap.size());
+    for (;;)
+    {
+      int least = at;
+      for (int child = 2 * at + 1; child <= 2 * at + 2 && child < size; ++child)
+      {
+        if (this->Cost[this->Heap[child]] < this->Cost[this->Heap[least]])
+        {
+          least = child;
+        }
+      }
+      if (least == at)
+      {
+        return;
+      }
+      this->Swap(at, least);
+      at = least;
+    }
+  }
+
+  std::vector<int> Heap;
+  std::vector<int> Where;
+  std::vector<double> Cost;
+};
+
+// The fit's points (the fixes, and for a closed path whose closing row
+// comes after the last fix, that row) linked through their keyframes, and
+// the swum cubics between them. A keyframe's position is the fix's rounded
+// to single precision, as the keyframe file and the trajectory keep it.
+class SplineFit
+{
+public:
+  SplineFit(const LocalTrack& track, bool closed, double fitTolerance)
+    : Closed(closed)
+  {
+    const std::size_t fixes = track.Times.size();
+    this->Times = track.Times;
+    for (std::size_t i = 0; i < fixes; ++i)
+    {
+      const auto& p = track.Positions[i];
+      this->Fixes.push_back({ p[0], p[1], p[2] });
+      this->Keys.push_back({ static_cast<float>(p[0]), static_cast<float>(p[1]),
+        static_cast<float>(p[2]) });
+    }
+    if (closed)
+    {
+      this->Close(fitTolerance);
+    }
+    const int count = static_cast<int>(this->Times.size());
+    this->Last = count - 1;
+    this->Period = this->Times[this->Last] - this->Times[0];
+    this->Previous.resize(count);
+    this->Next.resize(count);
+    for (int i = 0; i < count; ++i)
+    {
+      this->Previous[i] = i - 1;
+      this->Next[i] = i + 1 < count ? i + 1 : -1;
+    }
+    this->KeyCount = static_cast<std::size_t>(count);
+  }
+
+  int Size() const { return static_cast<int>(this->Times.size()); }
+  bool IsEnd(int key) const { return key == 0 || key == this->Last; }
+  std::size_t GetKeyCount() const { return this->KeyCount; }
+  int GetNext(int key) const { return this->Next[key]; }
+  int GetPrevious(int key) const { return this->Previous[key]; }
+  const Vector& KeyPosition(int point) const { return this->Keys[point]; }
+  double Time(int point) const { return this->Times[point]; }
+  // Whether the closing row has a point of its own after the last fix.
+  bool ClosingAfterLastFix() const { return this->SeparateClosing; }
+
+  /**
+   * The largest squared error, if key were taken out, at the fixes of the
+   * segments whose cubics that changes.
+   */
+  double RemovalCost(int key) const
+  {
+    const int before = this->Previous[key];
+    const int after = this->Next[key];
+    int starts[4];
+    int count = 0;
+    const auto add = [&starts, &count](int start) {
+      if (std::find(starts, starts + count, start) == starts + count)
+      {
+        starts[count++] = start;
+      }
+    };
+    if (before != 0)
+    {
+      add(this->Previous[before]);
+    }
+    else if (this->Closed)
+    {
+      // The closing row's tangent runs on to the keyframe after the first.
+      add(this->PreviousOf(this->Last, key));
+    }
+    add(before);
+    if (after != this->Last)
+    {
+      add(after);
+    }
+    else if (this->Closed)
+    {
+      // The first keyframe's tangent comes from the one before the closing row.
+      add(0);
+    }
+    double worst = 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+      worst = std::max(worst, this->SegmentError(starts[i], key).first);
+    }
+    return worst;
+  }
+
+  /**
+   * Takes key out; the keyframes whose removal cost that changes go to
+   * changed.
+   */
+  void Remove(int key, std::vector<int>& changed)
+  {
+    const int before = this->Previous[key];
+    const int after = this->Next[key];
+    this->Next[before] = after;
+    this->Previous[after] = before;
+    this->Previous[key] = this->Next[key] = -1;
+    --this->KeyCount;
+    changed.clear();
+    bool nearEnd = false;
+    const auto walk = [&](int from, const std::vector<int>& step) {
+      for (int k = from, n = 0; k >= 0 && n < 3; k = step[k], ++n)
+      {
+        if (this->IsEnd(k))
+        {
+          nearEnd = true;
+          break;
+        }
+        changed.push_back(k);
+      }
+    };
+    walk(before, this->Previous);
+    walk(after, this->Next);
+    if (nearEnd && this->Closed)
+    {
+      walk(this->Next[0], this->Next);
+      walk(this->Previous[this->Last], this->Previous);
+    }
+  }
+
+  /**
+   * Makes a fix a keyframe again.
+   */
+  void Insert(int point)
+  {
+    if (this->Previous[point] >= 0 || this->Next[point] >= 0 || this->IsEnd(point))
+    {
+      return;
+    }
+    int after = point + 1;
+    while (this->Previous[after] < 0 && after != this->Last)
+    {
+      ++after;
+    }
+    const int before = this->Previous[after];
+    this->Previous[point] = before;
+    this->Next[point] = after;
+    this->Next[before] = point;
+    this->Previous[after] = point;
+    ++this->KeyCount;
+  }
+
+  /**
+   * The largest squared error over the fixes strictly inside the segment
+   * from the keyframe start to the next (excluded left out), and where.
+   */
+  std::pair<double, int> SegmentError(int start, int excluded) const
+  {
+    const int end = this->NextOf(start, excluded);
+    const double t0 = this->Times[start];
+    const double duration = this->Times[end] - t0;
+    const Vector m0 = this->Velocity(start, excluded) * duration;
+    const Vector m1 = this->Velocity(end, excluded) * duration;
+    const Vector& p0 = this->Keys[start];
+    const Vector& p1 = this->Keys[end];
+    // The cubic of VTK's Kochanek spline with its default settings:
+    // c0 = p0, c1 = m0, c2 = -3 p0 + 3 p1 - 2 m0 - m1, c3 = 2 p0 - 2 p1 + m0 + m1.
+    const double c2[3] = { -3 * p0.X + 3 * p1.X - 2 * m0.X - m1.X,
+      -3 * p0.Y + 3 * p1.Y - 2 * m0.Y - m1.Y, -3 * p0.Z + 3 * p1.Z - 2 * m0.Z - m1.Z };
+    const double c3[3] = { 2 * p0.X - 2 * p1.X + m0.X + m1.X, 2 * p0.Y - 2 * p1.Y + m0.Y + m1.Y,
+      2 * p0.Z - 2 * p1.Z + m0.Z + m1.Z };
+    double worst = 0.0;
+    int where = -1;
+    for (int i = start + 1; i < end; ++i)
+    {
+      const double u = (this->Times[i] - t0) / duration;
+      const Vector& f = this->Fixes[i];
+      const double dx = ((c3[0] * u + c2[0]) * u + m0.X) * u + p0.X - f.X;
+      const double dy = ((c3[1] * u + c2[1]) * u + m0.Y) * u + p0.Y - f.Y;
+      const double dz = ((c3[2] * u + c2[2]) * u + m0.Z) * u + p0.Z - f.Z;
+      const double squared = dx * dx + dy * dy + dz * dz;
+      if (squared > worst)
+      {
+        worst = squared;
+        where = i;
+      }
+    }
+    return { worst, where };
+  }
+
+private:
+  int PreviousOf(int key, int excluded) const
+  {
+    const int before = this->Previous[key];
+    return before == excluded ? this->Previous[before] : before;
+  }
+  int NextOf(int key, int excluded) const
+  {
+    const int after = this->Next[key];
+    return after == excluded ? this->Next[after] : after;
+  }
+
+  // The spline's velocity at a keyframe (per second): the chord between its
+  // neighbours over their time; zero at the ends of an open path; across
+  // the closing row for a closed one.
+  Vector Velocity(int key, int excluded) const
+  {
+    int before, after;
+    double shiftBefore = 0.0, shiftAfter = 0.0;
+    if (this->IsEnd(key))
+    {
+      if (!this->Closed)
+      {
+        return { 0.0, 0.0, 0.0 };
+      }
+      before = this->PreviousOf(this->Last, excluded);
+      after = this->NextOf(0, excluded);
+      (key == 0 ? shiftBefore : shiftAfter) = key == 0 ? -this->Period : this->Period;
+    }
+    else
+    {
+      before = this->PreviousOf(key, excluded);
+      after = this->NextOf(key, excluded);
+    }
+    const double span = (this->Times[after] + shiftAfter) - (this->Times[before] + shiftBefore);
+    return (this->Keys[after] - this->Keys[before]) * (1.0 / span);
+  }
+
+  // The closing row: at the last fix's time when that fix lies within the
+  // tolerance of the first; otherwise a point of its own, after the time
+  // the mean speed takes to come back.
+  void Close(double fitTolerance)
+  {
+    const std::size_t last = this->Times.size() - 1;
+    const Vector gap = this->Fixes[last] - this->Fixes[0];
+    const double distance = std::sqrt(gap.X * gap.X + gap.Y * gap.Y + gap.Z * gap.Z);
+    if (distance <= fitTolerance)
+    {
+      this->Keys[last] = this->Keys[0];
+      return;
+    }
+    double length = 0.0;
+    for (std::size_t i = 1; i <= last; ++i)
+    {
+      const Vector step = this->Fixes[i] - this->Fixes[i - 1];
+      length += std::sqrt(step.X * step.X + step.Y * step.Y + step.Z * step.Z);
+    }
+    const double duration = this->Times[last] - this->Times[0];
+    const double back = std::max(distance * duration / length, duration / last);
+    float closing = static_cast<float>(this->Times[last] + back);
+    if (!(closing > this->Times[last]))
+    {
+      closing = std::nextafter(static_cast<float>(this->Times[last]), 2.0f * closing + 1.0f);
+    }
+    this->Times.push_back(closing);
+    this->Keys.push_back(this->Keys[0]);
+    this->Fixes.push_back(this->Fixes[0]);
+    this->SeparateClosing = true;
+  }
+
+  bool Closed;
+  bool SeparateClosing = false;
+  std::vector<double> Times;
+  std::vector<Vector> Fixes;
+  std::vector<Vector> Keys;
+  std::vector<int> Previous;
+  std::vector<int> Next;
+  int Last = 0;
+  double Period = 0.0;
+  std::size_t KeyCount = 0;
+};
+
+// Takes out keyframes, cheapest first, while the cost stays within
+// limit (squared) or, with a keyframe limit, until no more are left.
+void RemoveKeyFrames(SplineFit& fit, double limit, std::size_t maxKeys,
+  const std::function<void(std::size_t)>& progress)
+{
+  CostHeap heap(static_cast<std::size_t>(fit.Size()));
+  for (int k = 1; k < fit.Size() - 1; ++k)
+  {
+    heap.Set(k, fit.RemovalCost(k));
+  }
+  std::vector<int> changed;
+  std::size_t removed = 0;
+  while (!heap.Empty() && fit.GetKeyCount() > 2)
+  {
+    const bool overLimit = maxKeys > 0 && fit.GetKeyCount() > maxKeys;
+    if (!overLimit && (maxKeys > 0 || heap.TopCost() > limit))
+    {
+      break;
+    }
+    const int key = heap.Top();
+    heap.Remove(key);
+    fit.Remove(key, changed);
+    for (int k : changed)
+    {
+      heap.Set(k, fit.RemovalCost(k));
+    }
+    if (progress && (++removed & 0xFFFF) == 0)
+    {
+      progress(fit.GetKeyCount());
+    }
+  }
+}
+
+std::vector<int> KeyPoints(const SplineFit& fit)
+{
+  std::vector<int> points;
+  for (int k = 0; k >= 0; k = fit.GetNext(k))
+  {
+    points.push_back(k);
+  }
+  return points;
+}
+
+FishKeyFrame PositionKey(const SplineFit& fit, int point)
+{
+  const Vector& p = fit.KeyPosition(point);
+  return { static_cast<float>(fit.Time(point)), static_cast<float>(p.X),
+    static_cast<float>(p.Y), static_cast<float>(p.Z), 0.0f, { 0.0f, 0.0f, 1.0f } };
+}
+
+// The fixes beyond the tolerance become keyframes: the worst of each
+// segment.
+bool InsertWorstFixes(SplineFit& fit, const std::vector<int>& points, const FitErrors& errors,
+  double tolerance)
+{
+  bool inserted = false;
+  const std::size_t fixes = errors.PerFix.size();
+  for (std::size_t s = 0; s + 1 < points.size(); ++s)
+  {
+    int worst = -1;
+    for (int i = points[s] + 1; i < points[s + 1] && static_cast<std::size_t>(i) < fixes; ++i)
+    {
+      if (errors.PerFix[i] > tolerance && (worst < 0 || errors.PerFix[i] > errors.PerFix[worst]))
+      {
+        worst = i;
+      }
+    }
+    if (worst >= 0)
+    {
+      fit.Insert(worst);
+      inserted = true;
+    }
+  }
+  return inserted;
+}
+
+double LargestCoordinate(const LocalTrack& track)
+{
+  double largest = 0.0;
+  for (const auto& p : track.Positions)
+  {
+    largest = std::max({ largest, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2]) });
+  }
+  return largest;
+}
+}
+
+//------------------------------------------------------------------------------
+bool FitTrack(const std::string& fileName, const LocalTrack& track,
+  const TrackFitOptions& options, TrackFitResult& result, std::string& error)
+{
+  result = TrackFitResult();
+  const double tolerance = options.Tolerance;
+  // The trajectory rounds its positions to single precision: the fit keeps
+  // that much inside the tolerance.
+  const double margin =
+    2.0 * std::numeric_limits<float>::epsilon() * LargestCoordinate(track) + 1e-9 * tolerance;
+  const double fitTolerance = std::max(tolerance - margin, 0.5 * tolerance);
+  const auto& first = track.Positions.front();
+  const auto& last = track.Positions.back();
+  const double closingGap =
+    std::sqrt((last[0] - first[0]) * (last[0] - first[0]) +
+      (last[1] - first[1]) * (last[1] - first[1]) + (last[2] - first[2]) * (last[2] - first[2]));
+  result.Closed = options.Shape == TrackPathShape::Closed ||
+    (options.Shape == TrackPathShape::Auto && closingGap <= TrackClosingTolerances * tolerance);
+
+  SplineFit fit(track, result.Closed, fitTolerance);
+  if (fit.Time(fit.Size() - 1) > TrackMaxCoordinate)
+  {
+    error = fileName + ": the closing row would come after 1,000,000 s, beyond a keyframe file's "
+                       "bound (--path open leaves it out)";
+    return false;
+  }
+  const std::size_t maxKeys = static_cast<std::size_t>(std::max(options.MaxKeyFrames, 0));
+  RemoveKeyFrames(fit, fitTolerance * fitTolerance, maxKeys, options.Progress);
+
+  // Measured with the trajectory itself; where rounding left a fix beyond
+  // the tolerance, that fix becomes a keyframe.
+  for (int round = 0;; ++round)
+  {
+    const std::vector<int> points = KeyPoints(fit);
+    result.KeyFrames.clear();
+    result.Fixes.clear();
+    for (int point : points)
+    {
+      result.KeyFrames.push_back(PositionKey(fit, point));
+      result.Fixes.push_back(
+        fit.ClosingAfterLastFix() && point == fit.Size() - 1 ? 0 : static_cast<std::size_t>(point));
+    }
+    result.Errors = MeasureFit(result.KeyFrames, result.Closed, track.Times, track.Positions);
+    if (maxKeys > 0 || result.Errors.Maximum <= tolerance || round == 8 ||
+      !InsertWorstFixes(fit, points, result.Errors, tolerance))
+    {
+      break;
+    }
+  }
+  if (result.KeyFrames.size() > static_cast<std::size_t>(TrackMaxKeyFrames))
+  {
+    std::ostringstream message;
+    message << fileName << ": the tolerance of " << tolerance << " m needs "
+            << result.KeyFrames.size() << " keyframes, more than a keyframe file's "
+            << TrackMaxKeyFrames << " (a larger --tolerance or --max-keyframes N fits fewer)";
+    error = message.str();
+    return false;
+  }
+  return true;
+}
