@@ -25,6 +25,7 @@ install_packages() {
 }
 
 RUN_PACKAGES=(cmake make g++ libvtk9-dev libx11-dev libcli11-dev nlohmann-json3-dev python3-vtk9 python3-dev
+  libpugixml-dev libgeographiclib-dev
   libgtest-dev libbenchmark-dev libeigen3-dev xvfb x11-utils xdotool imagemagick ffmpeg
   libtinygltf-dev)
 # Chromium draws the exported web page in the tests.

@@ -150,8 +150,8 @@ Columns FindColumns(const std::string& fileName, int line, const std::vector<std
         "nor x and y");
     }
   }
-  columns.Needed = static_cast<std::size_t>(std::max({ columns.Time, columns.X, columns.Y,
-                     columns.Z })) + 1;
+  columns.Needed =
+    static_cast<std::size_t>(std::max({ columns.Time, columns.X, columns.Y, columns.Z })) + 1;
   return columns;
 }
 
@@ -183,8 +183,8 @@ double ReadTime(const std::string& fileName, int line, const std::string& field,
   return seconds;
 }
 
-double ReadCoordinate(const std::string& fileName, int line, const std::string& field,
-  const std::string& name)
+double ReadCoordinate(
+  const std::string& fileName, int line, const std::string& field, const std::string& name)
 {
   double value = 0.0;
   if (!ParseNumber(field, value))
@@ -244,7 +244,7 @@ void ReadCsvTrackText(const std::string& fileName, const std::string& text,
     if (first)
     {
       double seconds = 0.0;
-      kind = !options.TimeFormat.empty() ? TimeKind::Pattern
+      kind = !options.TimeFormat.empty()  ? TimeKind::Pattern
         : ParseNumber(timeField, seconds) ? TimeKind::Seconds
                                           : TimeKind::Iso;
       track.CalendarTime = kind != TimeKind::Seconds;

@@ -78,8 +78,8 @@ public:
     {
       return 0;
     }
-    const auto after = std::upper_bound(
-      this->Starts.begin(), this->Starts.end(), static_cast<std::size_t>(offset));
+    const auto after =
+      std::upper_bound(this->Starts.begin(), this->Starts.end(), static_cast<std::size_t>(offset));
     return static_cast<int>(after - this->Starts.begin());
   }
 
@@ -94,7 +94,8 @@ struct GpxContext
   RecordedTrack& Track;
 };
 
-double Coordinate(const GpxContext& context, const pugi::xml_node& point, const char* name, int line)
+double Coordinate(
+  const GpxContext& context, const pugi::xml_node& point, const char* name, int line)
 {
   const pugi::xml_attribute attribute = point.attribute(name);
   double value = 0.0;
@@ -181,7 +182,9 @@ void ReadGpxText(const std::string& fileName, const std::string& text,
     document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
   if (!parsed)
   {
-    FailTrack(fileName, lines.LineOf(parsed.offset),
+    // An error at the very end belongs to the last line, not past it.
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(text.size()) - 1;
+    FailTrack(fileName, lines.LineOf(std::min(parsed.offset, last)),
       std::string("not XML: ") + parsed.description());
   }
   const pugi::xml_node root = document.document_element();

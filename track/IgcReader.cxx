@@ -63,8 +63,8 @@ struct BRecord
 
 BRecord ReadBRecord(const std::string& fileName, int number, const std::string& line)
 {
-  const std::string malformed = "a B record must read BHHMMSSDDMMmmmNDDDMMmmmEAPPPPPGGGGG, not " +
-    QuotedText(line);
+  const std::string malformed =
+    "a B record must read BHHMMSSDDMMmmmNDDDMMmmmEAPPPPPGGGGG, not " + QuotedText(line);
   if (line.size() < BRecordLength)
   {
     FailTrack(fileName, number, malformed);
@@ -112,8 +112,8 @@ long long ReadDate(const std::string& fileName, int number, const std::string& l
   if (date.size() < 6 || !IgcDigits(date, 0, 2, day) || !IgcDigits(date, 2, 2, month) ||
     !IgcDigits(date, 4, 2, year) || (date.size() > 6 && date[6] != ','))
   {
-    FailTrack(fileName, number, "the date must read HFDTEDDMMYY or HFDTEDATE:DDMMYY,NN, not " +
-        QuotedText(line));
+    FailTrack(fileName, number,
+      "the date must read HFDTEDDMMYY or HFDTEDATE:DDMMYY,NN, not " + QuotedText(line));
   }
   // Two-digit years: the logs began in the 1990s.
   const long fullYear = year < 80 ? 2000 + year : 1900 + year;

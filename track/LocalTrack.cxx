@@ -49,14 +49,14 @@ bool CleanTrack(const std::string& fileName, const TrackTimeLimit& from, const T
   if (!track.CalendarTime &&
     (from.Given == TrackTimeLimit::Absolute || to.Given == TrackTimeLimit::Absolute))
   {
-    error = fileName + ": --from and --to take seconds after the first fix: the file's times "
-                       "are seconds, not dates";
+    error = fileName +
+      ": --from and --to take seconds after the first fix: the file's times "
+      "are seconds, not dates";
     return false;
   }
   const double fileStart = track.Fixes.empty() ? 0.0 : track.Fixes.front().Time;
-  const auto limit = [fileStart](const TrackTimeLimit& given) {
-    return given.Given == TrackTimeLimit::FromStart ? fileStart + given.Seconds : given.Seconds;
-  };
+  const auto limit = [fileStart](const TrackTimeLimit& given)
+  { return given.Given == TrackTimeLimit::FromStart ? fileStart + given.Seconds : given.Seconds; };
   std::vector<TrackFix> kept;
   kept.reserve(track.Fixes.size());
   float previous = 0.0f;
@@ -134,8 +134,8 @@ bool ProjectTrack(const std::string& fileName, const RecordedTrack& track, doubl
       {
         std::ostringstream message;
         message << fileName << ':' << fix.Line << ": the fix lies " << std::fabs(p[c])
-                << " m from the first along " << "xyz"[c]
-                << ", beyond the keyframe file's bound of 1,000,000 m";
+                << " m from the first along "
+                << "xyz"[c] << ", beyond the keyframe file's bound of 1,000,000 m";
         error = message.str();
         return false;
       }

@@ -135,8 +135,8 @@ std::string Metres(double metres)
 }
 
 void PrintSummary(const std::string& trackName, const std::string& outputName,
-  const RecordedTrack& track, const LocalTrack& local, const TrackFitResult& fit,
-  double tolerance, bool limited)
+  const RecordedTrack& track, const LocalTrack& local, const TrackFitResult& fit, double tolerance,
+  bool limited)
 {
   std::size_t after = 0;
   const double gap = LongestGap(local, after);
@@ -158,9 +158,9 @@ void PrintSummary(const std::string& trackName, const std::string& outputName,
       << std::llround(gap) << " s) between lines " << local.Lines[after - 1] << " and "
       << local.Lines[after] << '\n';
   out.precision(3);
-  out << outputName << ": " << (fit.Closed ? "closed" : "open") << " path, "
-      << fit.KeyFrames.size() << " keyframes for " << local.Times.size() << " fixes, "
-      << (limited ? "at most as many as --max-keyframes allows" : "within ") ;
+  out << outputName << ": " << (fit.Closed ? "closed" : "open") << " path, " << fit.KeyFrames.size()
+      << " keyframes for " << local.Times.size() << " fixes, "
+      << (limited ? "at most as many as --max-keyframes allows" : "within ");
   if (!limited)
   {
     out.precision(tolerance < 1 ? 3 : 1);
@@ -278,9 +278,8 @@ int RunTrackCommand(int argc, char* argv[])
   options.Tolerance = request.Tolerance;
   options.MaxKeyFrames = request.MaxKeyFrames;
   options.Shape = request.Shape;
-  options.Progress = [&progress](std::size_t left) {
-    progress.Say("fitting: " + std::to_string(left) + " keyframes left");
-  };
+  options.Progress = [&progress](std::size_t left)
+  { progress.Say("fitting: " + std::to_string(left) + " keyframes left"); };
   TrackFitResult fit;
   if (!FitTrack(request.Track, local, options, fit, error))
   {
@@ -297,7 +296,7 @@ int RunTrackCommand(int argc, char* argv[])
   {
     return Refuse(error);
   }
-  PrintSummary(request.Track, request.Output, track, local, fit, request.Tolerance,
-    request.MaxKeyFrames > 0);
+  PrintSummary(
+    request.Track, request.Output, track, local, fit, request.Tolerance, request.MaxKeyFrames > 0);
   return 0;
 }

@@ -74,7 +74,7 @@ struct TrackFitResult
  * Fits the track. False with a one-line error (naming fileName) when the
  * tolerance needs more keyframes than a keyframe file holds.
  */
-bool FitTrack(const std::string& fileName, const LocalTrack& track,
-  const TrackFitOptions& options, TrackFitResult& result, std::string& error);
+bool FitTrack(const std::string& fileName, const LocalTrack& track, const TrackFitOptions& options,
+  TrackFitResult& result, std::string& error);
 
 #endif

@@ -145,8 +145,8 @@ public:
     {
       const auto& p = track.Positions[i];
       this->Fixes.push_back({ p[0], p[1], p[2] });
-      this->Keys.push_back({ static_cast<float>(p[0]), static_cast<float>(p[1]),
-        static_cast<float>(p[2]) });
+      this->Keys.push_back(
+        { static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]) });
     }
     if (closed)
     {
@@ -185,7 +185,8 @@ public:
     const int after = this->Next[key];
     int starts[4];
     int count = 0;
-    const auto add = [&starts, &count](int start) {
+    const auto add = [&starts, &count](int start)
+    {
       if (std::find(starts, starts + count, start) == starts + count)
       {
         starts[count++] = start;
@@ -226,30 +227,8 @@ public:
   {
     const int before = this->Previous[key];
     const int after = this->Next[key];
-    this->Next[before] = after;
-    this->Previous[after] = before;
-    this->Previous[key] = this->Next[key] = -1;
-    --this->KeyCount;
-    changed.clear();
-    bool nearEnd = false;
-    const auto walk = [&](int from, const std::vector<int>& step) {
-      for (int k = from, n = 0; k >= 0 && n < 3; k = step[k], ++n)
-      {
-        if (this->IsEnd(k))
-        {
-          nearEnd = true;
-          break;
-        }
-        changed.push_back(k);
-      }
-    };
-    walk(before, this->Previous);
-    walk(after, this->Next);
-    if (nearEnd && this->Closed)
-    {
-      walk(this->Next[0], this->Next);
-      walk(this->Previous[this->Last], this->Previous);
-    }
+    this->Unlink(key);
+    this->CollectAround(before, after, 3, changed);
   }
 
   /**
@@ -281,21 +260,109 @@ public:
   std::pair<double, int> SegmentError(int start, int excluded) const
   {
     const int end = this->NextOf(start, excluded);
-    const double t0 = this->Times[start];
-    const double duration = this->Times[end] - t0;
-    const Vector m0 = this->Velocity(start, excluded) * duration;
-    const Vector m1 = this->Velocity(end, excluded) * duration;
-    const Vector& p0 = this->Keys[start];
-    const Vector& p1 = this->Keys[end];
-    // The cubic of VTK's Kochanek spline with its default settings:
-    // c0 = p0, c1 = m0, c2 = -3 p0 + 3 p1 - 2 m0 - m1, c3 = 2 p0 - 2 p1 + m0 + m1.
+    const double duration = this->Times[end] - this->Times[start];
+    return this->WorstOnCubic(start, end, this->Velocity(start, excluded) * duration,
+      this->Velocity(end, excluded) * duration);
+  }
+
+  /**
+   * What taking out key costs if its two neighbouring keyframes also move,
+   * to the fixes nearest a third and two thirds of the time between the
+   * keyframes beyond them: three keyframes become two, evenly spaced. A
+   * removal alone cannot leave a regular spacing other than by doubling
+   * it. The largest squared error of the five segments that changes, or
+   * infinity where the keyframes round key are too few or reach an end.
+   */
+  double MergeCost(int key, int& first, int& second) const
+  {
+    constexpr double none = std::numeric_limits<double>::infinity();
+    int window[8];
+    // window: p4 p3 p2 [p1 key n1] n2 n3 n4, with p1 key n1 replaced by two.
+    int k = this->Previous[key];
+    for (int i = 2; i >= 0; --i)
+    {
+      if (k < 0 || this->IsEnd(k))
+      {
+        return none;
+      }
+      k = this->Previous[k];
+      window[i] = k;
+    }
+    k = this->Next[key];
+    for (int i = 5; i < 8; ++i)
+    {
+      if (k < 0 || this->IsEnd(k))
+      {
+        return none;
+      }
+      k = this->Next[k];
+      window[i] = k;
+    }
+    if (window[0] < 0 || window[7] < 0 || this->IsEnd(window[2]) || this->IsEnd(window[5]))
+    {
+      return none;
+    }
+    const int from = window[2];
+    const int to = window[5];
+    const double span = this->Times[to] - this->Times[from];
+    first = this->NearestPoint(this->Times[from] + span / 3.0, from + 1, to - 2);
+    second = this->NearestPoint(this->Times[from] + 2.0 * span / 3.0, first + 1, to - 1);
+    if (first <= from || second <= first || second >= to)
+    {
+      return none;
+    }
+    window[3] = first;
+    window[4] = second;
+    double worst = 0.0;
+    for (int i = 1; i + 2 < 8; ++i)
+    {
+      const int a = window[i];
+      const int b = window[i + 1];
+      const double duration = this->Times[b] - this->Times[a];
+      const Vector m0 = this->Chord(window[i - 1], window[i + 1]) * duration;
+      const Vector m1 = this->Chord(window[i], window[i + 2]) * duration;
+      worst = std::max(worst, this->WorstOnCubic(a, b, m0, m1).first);
+    }
+    return worst;
+  }
+
+  /**
+   * Takes out the keyframes round key and key itself and puts in first and
+   * second (from MergeCost); the keyframes whose costs that changes go to
+   * changed.
+   */
+  void Merge(int key, int first, int second, std::vector<int>& changed)
+  {
+    const int before = this->Previous[key];
+    const int after = this->Next[key];
+    this->Unlink(before);
+    this->Unlink(key);
+    this->Unlink(after);
+    this->Insert(first);
+    this->Insert(second);
+    this->CollectAround(this->Previous[first], this->Next[second], 4, changed);
+    changed.push_back(first);
+    changed.push_back(second);
+  }
+
+private:
+  // The largest squared error over the fixes strictly between points a and
+  // b on the cubic from a to b with those end tangents (per segment), and
+  // where. The cubic of VTK's Kochanek spline with its default settings:
+  // c0 = p0, c1 = m0, c2 = -3 p0 + 3 p1 - 2 m0 - m1, c3 = 2 p0 - 2 p1 + m0 + m1.
+  std::pair<double, int> WorstOnCubic(int a, int b, const Vector& m0, const Vector& m1) const
+  {
+    const double t0 = this->Times[a];
+    const double duration = this->Times[b] - t0;
+    const Vector& p0 = this->Keys[a];
+    const Vector& p1 = this->Keys[b];
     const double c2[3] = { -3 * p0.X + 3 * p1.X - 2 * m0.X - m1.X,
       -3 * p0.Y + 3 * p1.Y - 2 * m0.Y - m1.Y, -3 * p0.Z + 3 * p1.Z - 2 * m0.Z - m1.Z };
     const double c3[3] = { 2 * p0.X - 2 * p1.X + m0.X + m1.X, 2 * p0.Y - 2 * p1.Y + m0.Y + m1.Y,
       2 * p0.Z - 2 * p1.Z + m0.Z + m1.Z };
     double worst = 0.0;
     int where = -1;
-    for (int i = start + 1; i < end; ++i)
+    for (int i = a + 1; i < b; ++i)
     {
       const double u = (this->Times[i] - t0) / duration;
       const Vector& f = this->Fixes[i];
@@ -312,7 +379,66 @@ public:
     return { worst, where };
   }
 
-private:
+  // The velocity the spline gives a keyframe between two others.
+  Vector Chord(int before, int after) const
+  {
+    return (this->Keys[after] - this->Keys[before]) *
+      (1.0 / (this->Times[after] - this->Times[before]));
+  }
+
+  // The point from low to high (inclusive) whose time is nearest time.
+  int NearestPoint(double time, int low, int high) const
+  {
+    if (low > high)
+    {
+      return -1;
+    }
+    const auto begin = this->Times.begin();
+    int at = static_cast<int>(std::lower_bound(begin + low, begin + high + 1, time) - begin);
+    if (at > high || (at > low && time - this->Times[at - 1] < this->Times[at] - time))
+    {
+      --at;
+    }
+    return at;
+  }
+
+  void Unlink(int key)
+  {
+    const int before = this->Previous[key];
+    const int after = this->Next[key];
+    this->Next[before] = after;
+    this->Previous[after] = before;
+    this->Previous[key] = this->Next[key] = -1;
+    --this->KeyCount;
+  }
+
+  // The keyframes from before back and from after on, reach of each (ends
+  // aside; a closed path's keyframes by its ends too when one is reached).
+  void CollectAround(int before, int after, int reach, std::vector<int>& changed) const
+  {
+    changed.clear();
+    bool nearEnd = false;
+    const auto walk = [&](int from, const std::vector<int>& step)
+    {
+      for (int k = from, n = 0; k >= 0 && n < reach; k = step[k], ++n)
+      {
+        if (this->IsEnd(k))
+        {
+          nearEnd = true;
+          break;
+        }
+        changed.push_back(k);
+      }
+    };
+    walk(before, this->Previous);
+    walk(after, this->Next);
+    if (nearEnd && this->Closed)
+    {
+      walk(this->Next[0], this->Next);
+      walk(this->Previous[this->Last], this->Previous);
+    }
+  }
+
   int PreviousOf(int key, int excluded) const
   {
     const int before = this->Previous[key];
@@ -394,15 +520,36 @@ private:
   std::size_t KeyCount = 0;
 };
 
+// How a keyframe is best taken out: alone, or with its neighbours moved
+// (SplineFit::MergeCost).
+struct RemovalPlan
+{
+  bool Merge = false;
+  int First = -1;
+  int Second = -1;
+};
+
+double PlanRemoval(const SplineFit& fit, int key, RemovalPlan& plan)
+{
+  const double alone = fit.RemovalCost(key);
+  int first = -1, second = -1;
+  const double merged = fit.MergeCost(key, first, second);
+  plan.Merge = merged < alone;
+  plan.First = first;
+  plan.Second = second;
+  return std::min(alone, merged);
+}
+
 // Takes out keyframes, cheapest first, while the cost stays within
 // limit (squared) or, with a keyframe limit, until no more are left.
 void RemoveKeyFrames(SplineFit& fit, double limit, std::size_t maxKeys,
   const std::function<void(std::size_t)>& progress)
 {
   CostHeap heap(static_cast<std::size_t>(fit.Size()));
+  std::vector<RemovalPlan> plans(static_cast<std::size_t>(fit.Size()));
   for (int k = 1; k < fit.Size() - 1; ++k)
   {
-    heap.Set(k, fit.RemovalCost(k));
+    heap.Set(k, PlanRemoval(fit, k, plans[k]));
   }
   std::vector<int> changed;
   std::size_t removed = 0;
@@ -414,11 +561,22 @@ void RemoveKeyFrames(SplineFit& fit, double limit, std::size_t maxKeys,
       break;
     }
     const int key = heap.Top();
-    heap.Remove(key);
-    fit.Remove(key, changed);
+    const RemovalPlan plan = plans[key];
+    if (plan.Merge)
+    {
+      heap.Remove(fit.GetPrevious(key));
+      heap.Remove(key);
+      heap.Remove(fit.GetNext(key));
+      fit.Merge(key, plan.First, plan.Second, changed);
+    }
+    else
+    {
+      heap.Remove(key);
+      fit.Remove(key, changed);
+    }
     for (int k : changed)
     {
-      heap.Set(k, fit.RemovalCost(k));
+      heap.Set(k, PlanRemoval(fit, k, plans[k]));
     }
     if (progress && (++removed & 0xFFFF) == 0)
     {
@@ -440,14 +598,14 @@ std::vector<int> KeyPoints(const SplineFit& fit)
 FishKeyFrame PositionKey(const SplineFit& fit, int point)
 {
   const Vector& p = fit.KeyPosition(point);
-  return { static_cast<float>(fit.Time(point)), static_cast<float>(p.X),
-    static_cast<float>(p.Y), static_cast<float>(p.Z), 0.0f, { 0.0f, 0.0f, 1.0f } };
+  return { static_cast<float>(fit.Time(point)), static_cast<float>(p.X), static_cast<float>(p.Y),
+    static_cast<float>(p.Z), 0.0f, { 0.0f, 0.0f, 1.0f } };
 }
 
 // The fixes beyond the tolerance become keyframes: the worst of each
 // segment.
-bool InsertWorstFixes(SplineFit& fit, const std::vector<int>& points, const FitErrors& errors,
-  double tolerance)
+bool InsertWorstFixes(
+  SplineFit& fit, const std::vector<int>& points, const FitErrors& errors, double tolerance)
 {
   bool inserted = false;
   const std::size_t fixes = errors.PerFix.size();
@@ -482,8 +640,8 @@ double LargestCoordinate(const LocalTrack& track)
 }
 
 //------------------------------------------------------------------------------
-bool FitTrack(const std::string& fileName, const LocalTrack& track,
-  const TrackFitOptions& options, TrackFitResult& result, std::string& error)
+bool FitTrack(const std::string& fileName, const LocalTrack& track, const TrackFitOptions& options,
+  TrackFitResult& result, std::string& error)
 {
   result = TrackFitResult();
   const double tolerance = options.Tolerance;
@@ -494,17 +652,17 @@ bool FitTrack(const std::string& fileName, const LocalTrack& track,
   const double fitTolerance = std::max(tolerance - margin, 0.5 * tolerance);
   const auto& first = track.Positions.front();
   const auto& last = track.Positions.back();
-  const double closingGap =
-    std::sqrt((last[0] - first[0]) * (last[0] - first[0]) +
-      (last[1] - first[1]) * (last[1] - first[1]) + (last[2] - first[2]) * (last[2] - first[2]));
+  const double closingGap = std::sqrt((last[0] - first[0]) * (last[0] - first[0]) +
+    (last[1] - first[1]) * (last[1] - first[1]) + (last[2] - first[2]) * (last[2] - first[2]));
   result.Closed = options.Shape == TrackPathShape::Closed ||
     (options.Shape == TrackPathShape::Auto && closingGap <= TrackClosingTolerances * tolerance);
 
   SplineFit fit(track, result.Closed, fitTolerance);
   if (fit.Time(fit.Size() - 1) > TrackMaxCoordinate)
   {
-    error = fileName + ": the closing row would come after 1,000,000 s, beyond a keyframe file's "
-                       "bound (--path open leaves it out)";
+    error = fileName +
+      ": the closing row would come after 1,000,000 s, beyond a keyframe file's "
+      "bound (--path open leaves it out)";
     return false;
   }
   const std::size_t maxKeys = static_cast<std::size_t>(std::max(options.MaxKeyFrames, 0));

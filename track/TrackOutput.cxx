@@ -80,8 +80,8 @@ std::string DroppedText(const RecordedTrack& track)
   std::string text = std::to_string(count) + " (";
   for (std::size_t i = 0; i < track.Dropped.size(); ++i)
   {
-    text += (i ? ", " : "") + std::to_string(track.Dropped[i].second) + " " +
-      track.Dropped[i].first;
+    text +=
+      (i ? ", " : "") + std::to_string(track.Dropped[i].second) + " " + track.Dropped[i].first;
   }
   return text + ")";
 }
@@ -105,9 +105,8 @@ std::string TrackKeyFrameText(const TrackSource& source, const TrackFitResult& f
        << source.Local->Times.size() << " used\n";
   text << "# keyframes: " << fit.KeyFrames.size()
        << (fit.Closed ? " (the last the closing row)" : "")
-       << "; error at the fixes, measured with the trajectory: max "
-       << Fixed(fit.Errors.Maximum, 3) << " m, rms " << Fixed(fit.Errors.RootMeanSquare, 3)
-       << " m\n";
+       << "; error at the fixes, measured with the trajectory: max " << Fixed(fit.Errors.Maximum, 3)
+       << " m, rms " << Fixed(fit.Errors.RootMeanSquare, 3) << " m\n";
   text << "# path: " << (fit.Closed ? "closed" : "open") << '\n';
   text << "time,x,y,z\n";
   for (const FishKeyFrame& k : fit.KeyFrames)

@@ -185,8 +185,8 @@ bool ParseTimeWithFormat(const std::string& text, const std::string& format, dou
   {
     return false;
   }
-  const long long whole = DaysFromCivil(fields.tm_year + 1900LL, fields.tm_mon + 1,
-                            fields.tm_mday) * 86400LL +
+  const long long whole =
+    DaysFromCivil(fields.tm_year + 1900LL, fields.tm_mon + 1, fields.tm_mday) * 86400LL +
     fields.tm_hour * 3600 + fields.tm_min * 60 + std::min(fields.tm_sec, 59);
   seconds = static_cast<double>(whole) + fraction;
   return true;
