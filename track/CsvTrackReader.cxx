@@ -206,72 +206,65 @@ void ReadCsvTrackText(const std::string& fileName, const std::string& text,
   char separator = ',';
   TimeKind kind = TimeKind::Iso;
   bool first = true;
-  std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  for (int number = 1; start < text.size(); ++number)
-  {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos)
+  ForEachLine(text,
+    [&](int number, const std::string& line)
     {
-      end = text.size();
-    }
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
-    const std::string content = Trimmed(line);
-    if (content.empty() || content[0] == '#')
-    {
-      continue;
-    }
-    if (header.empty())
-    {
-      separator = content.find(',') != std::string::npos ? ','
-        : content.find(';') != std::string::npos         ? ';'
-        : content.find('\t') != std::string::npos        ? '\t'
-                                                         : ',';
-      Split(Lower(content), separator, header);
-      columns = FindColumns(fileName, number, header, options);
-      track.Geographic = columns.Geographic;
-      continue;
-    }
-    Split(line, separator, fields);
-    if (fields.size() < columns.Needed)
-    {
-      FailTrack(fileName, number,
-        std::to_string(fields.size()) + " fields where the header's columns need " +
-          std::to_string(columns.Needed));
-    }
-    ++track.FixesRead;
-    const std::string& timeField = fields[columns.Time];
-    if (first)
-    {
-      double seconds = 0.0;
-      kind = !options.TimeFormat.empty()  ? TimeKind::Pattern
-        : ParseNumber(timeField, seconds) ? TimeKind::Seconds
-                                          : TimeKind::Iso;
-      track.CalendarTime = kind != TimeKind::Seconds;
-      first = false;
-    }
-    if (fields[columns.X].empty() || fields[columns.Y].empty() || timeField.empty())
-    {
-      track.Drop("without a position or a time");
-      continue;
-    }
-    TrackFix fix;
-    fix.Line = number;
-    fix.Time = ReadTime(fileName, number, timeField, kind, options.TimeFormat);
-    fix.Latitude = ReadCoordinate(fileName, number, fields[columns.X], header[columns.X]);
-    fix.Longitude = ReadCoordinate(fileName, number, fields[columns.Y], header[columns.Y]);
-    fix.Height = std::numeric_limits<double>::quiet_NaN();
-    if (columns.Z >= 0 && !fields[columns.Z].empty())
-    {
-      fix.Height = ReadCoordinate(fileName, number, fields[columns.Z], header[columns.Z]) *
-        (columns.Depth ? -1.0 : 1.0);
-    }
-    if (columns.Geographic)
-    {
-      CheckLatitudeLongitude(fileName, number, fix.Latitude, fix.Longitude);
-    }
-    track.Fixes.push_back(fix);
-  }
+      const std::string content = Trimmed(line);
+      if (content.empty() || content[0] == '#')
+      {
+        return;
+      }
+      if (header.empty())
+      {
+        separator = content.find(',') != std::string::npos ? ','
+          : content.find(';') != std::string::npos         ? ';'
+          : content.find('\t') != std::string::npos        ? '\t'
+                                                           : ',';
+        Split(Lower(content), separator, header);
+        columns = FindColumns(fileName, number, header, options);
+        track.Geographic = columns.Geographic;
+        return;
+      }
+      Split(line, separator, fields);
+      if (fields.size() < columns.Needed)
+      {
+        FailTrack(fileName, number,
+          std::to_string(fields.size()) + " fields where the header's columns need " +
+            std::to_string(columns.Needed));
+      }
+      ++track.FixesRead;
+      const std::string& timeField = fields[columns.Time];
+      if (first)
+      {
+        double seconds = 0.0;
+        kind = !options.TimeFormat.empty()  ? TimeKind::Pattern
+          : ParseNumber(timeField, seconds) ? TimeKind::Seconds
+                                            : TimeKind::Iso;
+        track.CalendarTime = kind != TimeKind::Seconds;
+        first = false;
+      }
+      if (fields[columns.X].empty() || fields[columns.Y].empty() || timeField.empty())
+      {
+        track.Drop("without a position or a time");
+        return;
+      }
+      TrackFix fix;
+      fix.Line = number;
+      fix.Time = ReadTime(fileName, number, timeField, kind, options.TimeFormat);
+      fix.Latitude = ReadCoordinate(fileName, number, fields[columns.X], header[columns.X]);
+      fix.Longitude = ReadCoordinate(fileName, number, fields[columns.Y], header[columns.Y]);
+      fix.Height = std::numeric_limits<double>::quiet_NaN();
+      if (columns.Z >= 0 && !fields[columns.Z].empty())
+      {
+        fix.Height = ReadCoordinate(fileName, number, fields[columns.Z], header[columns.Z]) *
+          (columns.Depth ? -1.0 : 1.0);
+      }
+      if (columns.Geographic)
+      {
+        CheckLatitudeLongitude(fileName, number, fix.Latitude, fix.Longitude);
+      }
+      track.Fixes.push_back(fix);
+    });
   if (header.empty())
   {
     FailTrack(fileName, 0, "an empty CSV file: no header");

@@ -132,30 +132,19 @@ void ReadIgcText(const std::string& fileName, const std::string& text, RecordedT
   std::vector<BRecord> records;
   long long dateDays = 0;
   bool dated = false;
-  std::size_t start = 0;
-  for (int number = 1; start < text.size(); ++number)
-  {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos)
+  ForEachLine(text,
+    [&](int number, const std::string& line)
     {
-      end = text.size();
-    }
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r')
-    {
-      line.pop_back();
-    }
-    if (line.compare(0, 5, "HFDTE") == 0 && !dated)
-    {
-      dateDays = ReadDate(fileName, number, line);
-      dated = true;
-    }
-    else if (!line.empty() && line[0] == 'B')
-    {
-      records.push_back(ReadBRecord(fileName, number, line));
-    }
-  }
+      if (line.compare(0, 5, "HFDTE") == 0 && !dated)
+      {
+        dateDays = ReadDate(fileName, number, line);
+        dated = true;
+      }
+      else if (!line.empty() && line[0] == 'B')
+      {
+        records.push_back(ReadBRecord(fileName, number, line));
+      }
+    });
   if (records.empty())
   {
     FailTrack(fileName, 0, "an IGC file without B records (fixes)");

@@ -104,6 +104,29 @@ void CheckLatitudeLongitude(
 }
 
 //------------------------------------------------------------------------------
+void ForEachLine(
+  const std::string& text, const std::function<void(int number, const std::string& line)>& each)
+{
+  std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  std::string line;
+  for (int number = 1; start < text.size(); ++number)
+  {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+    {
+      end = text.size();
+    }
+    line.assign(text, start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r')
+    {
+      line.pop_back();
+    }
+    each(number, line);
+  }
+}
+
+//------------------------------------------------------------------------------
 void FillMissingHeights(RecordedTrack& track)
 {
   double known = 0.0;

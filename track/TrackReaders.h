@@ -16,6 +16,7 @@
 #include "RecordedTrack.h"
 #include "TrackFile.h"
 
+#include <functional>
 #include <string>
 
 struct TrackReadFailure
@@ -43,6 +44,14 @@ bool ParseNumber(const std::string& field, double& value);
  */
 void CheckLatitudeLongitude(
   const std::string& fileName, int line, double latitude, double longitude);
+
+/**
+ * Calls each(number, line) for every line of the text, numbered from 1,
+ * without its line end (a Windows one too) and, on the first line, without
+ * a UTF-8 byte-order mark.
+ */
+void ForEachLine(
+  const std::string& text, const std::function<void(int number, const std::string& line)>& each);
 
 /**
  * Heights the file did not give (NaN) taken from the fix before (or the
