@@ -63,13 +63,13 @@ void ShowFrame(Scene& scene, int i, float t, bool render)
 
 //------------------------------------------------------------------------------
 // Ten cycles rendered back to back; every cycle restarts the frame index and
-// the clock at the first keyframe's time, where the path's samples start,
-// and the clock advances by the path's time step in single precision.
+// the clock at the pass's start, where the path's samples start, and the
+// clock advances by the pass's time step in single precision.
 void Animate(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run)
 {
   const int framesPerCycle = FramesPerCycle(constants);
   const int frames = run.Cycles * framesPerCycle;
-  const float startTime = scene.Trajectory->GetKeyFrameTime(0);
+  const float startTime = scene.StartTime;
   for (int cycle = 0; cycle < run.Cycles; ++cycle)
   {
     float t = startTime;
