@@ -11,6 +11,7 @@
 #include "KeyFrameDocument.h"
 #include "KeyFrameFile.h"
 #include "PathEditor.h"
+#include "SwumPath.h"
 
 #include <cstdio>
 #include <string>
@@ -19,16 +20,20 @@
 namespace
 {
 constexpr const char* Usage =
-  "usage: pelagrin-swim KEYFRAMES.csv [--cycles N] [--no-path] [--fish-length L]\n"
+  "usage: pelagrin-swim KEYFRAMES.csv [--cycles N] [--frames N] [--no-path] [--fish-length L]\n"
   "       pelagrin-swim KEYFRAMES.csv --edit [--save-as OUT.csv] [--fish-length L]\n"
   "  KEYFRAMES.csv  the path: a header line 'time,x,y,z' (the fish faces along the path)\n"
-  "                 or 'time,x,y,z,angle,ax,ay,az' (its own rotations), one keyframe a row\n"
+  "                 or 'time,x,y,z,angle,ax,ay,az' (its own rotations), one keyframe a row;\n"
+  "                 a line '# path: open' before the first row makes the path open\n"
   "  --cycles N     animation cycles before the window is yours (1 to 1000, default 10)\n"
+  "  --frames N     the most frames a cycle has: 40 a segment up to N (2 to 100000,\n"
+  "                 default 2000)\n"
   "  --no-path      leave out the path's tube and keyframe markers\n"
   "  --fish-length L  draw the fish L long in the path's units, the tube and markers in\n"
   "                 proportion (default: its own size, or in proportion to a path far\n"
   "                 smaller or larger than the fish)\n"
-  "  --edit         shape the path in the window while the fish swims it without end:\n"
+  "  --edit         shape the path (of up to 1000 keyframes) in the window while the fish\n"
+  "                 swims it without end:\n"
   "                 drag a keyframe's marker; Tab/Shift+Tab select, the arrow keys and\n"
   "                 Page Up/Down move (Shift: ten times as far), Insert adds, Delete\n"
   "                 removes, Ctrl+Z/Ctrl+Y undo/redo, Ctrl+S saves, Space pauses\n"
@@ -36,6 +41,7 @@ constexpr const char* Usage =
   "                 replaces is kept as OUT.csv.bak\n";
 
 constexpr int MaxCycles = 1000;
+constexpr int MaxFramesPerCycle = 100000;
 
 // Exit statuses besides the program's own.
 constexpr int Shown = 0;
@@ -45,6 +51,7 @@ struct SwimRequest
 {
   std::string FileName;
   int Cycles = 10;
+  int Frames = FishProgramConstants::DefaultMaxFramesPerCycle;
   bool ShowPath = true;
   double FishLength = 0;
   bool Help = false;
@@ -61,11 +68,12 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
   commandLine.AddFlag("-h,--help", request.Help);
   commandLine.AddFlag("--no-path", noPath);
   commandLine.AddWholeNumber("--cycles", MaxCycles, request.Cycles);
+  commandLine.AddWholeNumber("--frames", MaxFramesPerCycle, request.Frames);
   commandLine.AddPositiveNumber("--fish-length", request.FishLength);
   commandLine.AddFlag("--edit", request.Edit);
   commandLine.AddText("--save-as", request.SaveAs);
   std::vector<std::string> files;
-  if (!commandLine.Parse(argc, argv, files, error))
+  if (!commandLine.Parse(argc, argv, files, error) || !CheckFramesPerCycle(request.Frames, error))
   {
     return false;
   }
@@ -97,14 +105,29 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
 } // namespace
 
 //------------------------------------------------------------------------------
-FishProgramConstants KeyFramePathConstants(
-  const KeyFramePath& path, bool showPath, const FishSize& fishSize)
+FishProgramConstants KeyFramePathConstants(const KeyFramePath& path, FishPathPass& pass,
+  bool showPath, const FishSize& fishSize, int maxFrames)
 {
+  pass = BuildSwumPath(path.KeyFrames, path.Open);
   FishProgramConstants constants = { path.KeyFrames.data(), static_cast<int>(path.KeyFrames.size()),
     640, 480, 1.0, showPath, FishProgramConstants::FramesPerPathSample };
   constants.FrameWholePath = true;
   constants.FishLength = fishSize.Length;
+  constants.Pass = &pass;
+  constants.MaxFramesPerCycle = maxFrames;
   return constants;
+}
+
+//------------------------------------------------------------------------------
+bool CheckFramesPerCycle(int frames, std::string& error)
+{
+  if (frames < 2)
+  {
+    error = "--frames needs a whole number from 2 to " + std::to_string(MaxFramesPerCycle) +
+      ": a cycle swims from the path's start to its end";
+    return false;
+  }
+  return true;
 }
 
 //------------------------------------------------------------------------------
@@ -159,6 +182,15 @@ int SwimFishPath(int argc, char* argv[])
     return WrongCommand;
   }
 
+  if (request.Edit && path.FileKeyFrames > MaxEditedKeyFrames)
+  {
+    std::fprintf(stderr,
+      "pelagrin-swim: %s has %d keyframes; --edit takes files of up to %d (it reads the whole file "
+      "again at every change): without --edit it is swum\n",
+      request.FileName.c_str(), path.FileKeyFrames, MaxEditedKeyFrames);
+    return WrongCommand;
+  }
+
   FishProgramRun run;
   run.Cycles = request.Cycles;
   KeyFrameDocument document;
@@ -169,5 +201,7 @@ int SwimFishPath(int argc, char* argv[])
     document.Open(request.FileName, text, error);
     run.Live = [&editor](FishLiveScene& scene) { editor.Attach(scene); };
   }
-  return RunFishProgram(KeyFramePathConstants(path, request.ShowPath, size), run);
+  FishPathPass pass;
+  return RunFishProgram(
+    KeyFramePathConstants(path, pass, request.ShowPath, size, request.Frames), run);
 }

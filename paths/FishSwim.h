@@ -8,16 +8,18 @@
  * pelagrin-swim: the fish swims a user's own path, read from a keyframe file
  * (KeyFrameFile.h describes the format).
  *
- *   pelagrin-swim KEYFRAMES.csv [--cycles N] [--no-path] [--fish-length L]
+ *   pelagrin-swim KEYFRAMES.csv [--cycles N] [--frames N] [--no-path]
+ *                 [--fish-length L]
  *
  * The scene is pelagrin-eight's (the picture, the flexing fish, the path as
  * a tube and the keyframes as small spheres, unless --no-path) in a 640 x
- * 480 window, on the file's closed path: 40 samples per keyframe, one cycle
- * swims the keyframes once (the reader has doubled them when the path must
- * be swum twice), the clock starts at the first keyframe's time, and the
- * camera looks the programs' fixed way from where the whole path and the
- * fish fit in the window. After N cycles (1 to 1000, default 10) the window
- * is the user's until it is closed. The fish is drawn at its own size, or
+ * 480 window, on the file's path, closed or open (SwumPath.h): one cycle
+ * swims it once (the reader has doubled the keyframes when the path must be
+ * swum twice) in 40 frames a segment up to --frames N (2 to 100000, default
+ * 2000), the clock starts at the first keyframe's time, and the camera
+ * looks the programs' fixed way from where the whole path and the fish fit
+ * in the window. After N cycles (1 to 1000, default 10) the window is the
+ * user's until it is closed. The fish is drawn at its own size, or
  * in proportion to a path far smaller or larger than it, or L long in the
  * path's units (FishSize.h); the tube and markers follow its size.
  *
@@ -26,6 +28,8 @@
  * --save-as OUT.csv.
  *
  *   pelagrin-swim KEYFRAMES.csv --edit [--save-as OUT.csv] [--fish-length L]
+ *
+ * The editor takes files of up to MaxEditedKeyFrames keyframes.
  *
  * The reader's notes go to standard error. A wrong command line or a file
  * that cannot be used gives one line on standard error and status 2 before
@@ -42,13 +46,24 @@
 
 struct KeyFramePath;
 
+// The most keyframes a file may have for --edit, which reads the whole file
+// again at every change.
+constexpr int MaxEditedKeyFrames = 1000;
+
 /**
  * The settings that swim a path read from a keyframe file, with or without
- * the path drawn, the fish at the size chosen for it. They point into
- * path, which must outlive them.
+ * the path drawn, the fish at the size chosen for it, a cycle's frames
+ * capped at maxFrames. The trajectory is built into pass; the settings
+ * point into path and pass, which must outlive them.
  */
-FishProgramConstants KeyFramePathConstants(
-  const KeyFramePath& path, bool showPath, const FishSize& fishSize);
+FishProgramConstants KeyFramePathConstants(const KeyFramePath& path, FishPathPass& pass,
+  bool showPath, const FishSize& fishSize, int maxFrames);
+
+/**
+ * Checks a --frames count (CommandLine takes it from 1): false, with the
+ * reason, for one below 2.
+ */
+bool CheckFramesPerCycle(int frames, std::string& error);
 
 /**
  * Reads a keyframe file and chooses the fish's size on its path

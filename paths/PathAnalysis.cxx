@@ -77,6 +77,13 @@ double TurnRate(const PathCurve& curve, double start, double end, double t)
   return TurnBetween(curve.Rotation(a), curve.Rotation(b)) / (double{ b } - a);
 }
 
+// What a speed jump at a closing segment of one time unit comes from, and
+// its two mends.
+const char* const UnitClosingMends =
+  "; the closing segment back to the first keyframe always lasts one time unit: end the file "
+  "with a closing row (a last row at the first row's position, its time the period), or let "
+  "--even-speed retime the path";
+
 // "line 5 to line 6", or for the closing segment "line 9 back to line 2".
 std::string SegmentName(const PathSegment& s, bool closing)
 {
@@ -109,7 +116,9 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
   {
     return;
   }
-  const PathCurve curve(path.KeyFrames);
+  const PathCurve curve(path.KeyFrames, path.Open);
+  this->Open = path.Open;
+  this->UnitClosing = !path.Open && !path.ClosingRow;
   const int segments = curve.GetNumberOfSegments();
   const int keys = static_cast<int>(path.KeyFrames.size());
   for (int i = 0; i < keys; ++i)
@@ -192,8 +201,8 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
 }
 
 //------------------------------------------------------------------------------
-// Every neighbouring pair, the closing segment and the first included. A
-// path swum twice repeats its segments: each jump is told once.
+// Every neighbouring pair, on a closed path the last segment and the first
+// included. A path swum twice repeats its segments: each jump is told once.
 void PathAnalysis::WarnOfSpeedJumps()
 {
   const int count = static_cast<int>(this->Segments.size());
@@ -201,7 +210,8 @@ void PathAnalysis::WarnOfSpeedJumps()
   {
     return;
   }
-  for (int s = 0; s < count; ++s)
+  const int pairs = this->Open ? count - 1 : count;
+  for (int s = 0; s < pairs; ++s)
   {
     const PathSegment& a = this->Segments[s];
     const PathSegment& b = this->Segments[(s + 1) % count];
@@ -211,8 +221,10 @@ void PathAnalysis::WarnOfSpeedJumps()
     {
       continue;
     }
-    const std::string aName = SegmentName(a, s + 1 == count);
-    const std::string bName = SegmentName(b, s + 2 == count);
+    const bool aClosing = this->UnitClosing && s + 1 == count;
+    const bool bClosing = this->UnitClosing && (s + 1) % count + 1 == count;
+    const std::string aName = SegmentName(a, aClosing);
+    const std::string bName = SegmentName(b, bClosing);
     const bool aFaster = a.MeanSpeed >= b.MeanSpeed;
     const std::string& fast = aFaster ? aName : bName;
     const std::string& slow = aFaster ? bName : aName;
@@ -221,7 +233,8 @@ void PathAnalysis::WarnOfSpeedJumps()
         slow + " (mean speed " + Format("%.4g", slower) + ")"
                                            : "the fish stands still from " + slow +
         " and swims at mean speed " + Format("%.4g", faster) + " from " + fast;
-    this->Warn(PathWarningKind::SpeedJump, { a.FromLine, a.ToLine, b.ToLine }, message);
+    this->Warn(PathWarningKind::SpeedJump, { a.FromLine, a.ToLine, b.ToLine },
+      message + (aClosing || bClosing ? UnitClosingMends : ""));
   }
 }
 
@@ -235,7 +248,10 @@ void PathAnalysis::WarnOfLongWayTurns(const KeyFramePath& path)
   {
     return;
   }
-  for (int i = 0; i < keys; ++i)
+  // The last keyframe and the first are a pair where a closing segment of
+  // one time unit joins them.
+  const int pairs = this->UnitClosing ? keys : keys - 1;
+  for (int i = 0; i < pairs; ++i)
   {
     const FishKeyFrame& from = path.KeyFrames[i];
     const FishKeyFrame& to = path.KeyFrames[(i + 1) % keys];
@@ -267,7 +283,8 @@ void PathAnalysis::WarnOfHeadingLags()
     {
       this->Warn(PathWarningKind::HeadingLag, { segment.FromLine, segment.ToLine },
         "the fish points up to " + Format("%.0f", segment.MaxHeadingLag * 180.0 / Pi) +
-          " degrees off the way it swims from " + SegmentName(segment, s + 1 == count));
+          " degrees off the way it swims from " +
+          SegmentName(segment, this->UnitClosing && s + 1 == count));
     }
   }
 }

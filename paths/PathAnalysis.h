@@ -11,7 +11,9 @@
  * and the warnings a path's author wants to see before watching it:
  *
  *   speed-jump     a segment's mean speed differs from a neighbour's by more
- *                  than SpeedJumpFactor (the closing segment included)
+ *                  than SpeedJumpFactor (on a closed path the last and the
+ *                  first are neighbours); at a closing segment of one time
+ *                  unit it names the closing row and --even-speed as mends
  *   long-way-turn  neighbouring rotations whose quaternions have a negative
  *                  dot product: the fish spins more than half a turn there
  *   heading-lag    the fish points more than HeadingLagLimit off the way it
@@ -21,7 +23,7 @@
  *   PathAnalysis analysis(path);  // a path as ReadKeyFrameFile gives it
  *   for (const PathSegment& s : analysis.GetSegments()) ...
  *
- * Positions follow the same closed Kochanek splines as the trajectory's,
+ * Positions follow the same Kochanek splines as the trajectory's,
  * evaluated in double precision: each segment is one cubic in time, so its
  * velocity is exact and its length is integrated to far better than 0.1%.
  * Rotations come from the trajectory's own rotation spline. The fish's
@@ -42,8 +44,9 @@
 struct KeyFramePath;
 
 /**
- * One segment of the path as swum, from a keyframe to the next (the closing
- * one from the last back to the first, one time unit long).
+ * One segment of the path as swum, from a keyframe to the next (on a closed
+ * path without a closing row, the closing one from the last back to the
+ * first, one time unit long).
  */
 struct PathSegment
 {
@@ -121,8 +124,9 @@ public:
   // In time order over one cycle, from the first keyframe's time to one
   // period later.
   const std::vector<PathSample>& GetSamples() const { return this->Samples; }
-  // One cycle: from the first keyframe's time to one time unit past the
-  // last.
+  // One cycle: a pass from the first keyframe's time to the last's (the
+  // closing row's), or to one time unit past it on a closed path without a
+  // closing row.
   double GetPeriod() const { return this->Period; }
   // The keyframes' times and lines, in path order, for marking plots.
   const std::vector<double>& GetKeyTimes() const { return this->KeyTimes; }
@@ -145,6 +149,10 @@ private:
   std::vector<int> KeyLines;
   std::vector<int> KeySamples;
   double Period = 1;
+  bool Open = false;
+  // Closed, with a closing segment of one time unit back to the first
+  // keyframe (no closing row).
+  bool UnitClosing = true;
 };
 
 #endif

@@ -20,6 +20,7 @@ namespace
 {
 constexpr int MaxCycles = 1000;
 constexpr int MaxFps = 1000;
+constexpr int MaxFramesPerCycle = 100000;
 
 bool EndsWith(const std::string& text, const std::string& end)
 {
@@ -109,8 +110,8 @@ std::string BaseNameOf(const std::string& path)
 std::string RecorderUsage()
 {
   return "usage: pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]\n"
-         "       pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--no-path]\n"
-         "                       [--fish-length L]\n"
+         "       pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--frames N]\n"
+         "                       [--no-path] [--fish-length L]\n"
          "       pelagrin-record --programs\n"
          "  PROGRAM  " +
     ProgramNames(" or ") +
@@ -122,6 +123,8 @@ std::string RecorderUsage()
     "           a .html web page that plays it\n"
     "  --cycles N  animation cycles to record (default 1)\n"
     "  --fps N     frames per second of the video, or of the animation's keys (default 60)\n"
+    "  --frames N  for a keyframe file: the most frames a cycle has, 40 a segment up to N\n"
+    "              (2 to 100000, default 2000)\n"
     "  --no-path   for a keyframe file: leave out the path's tube and keyframe markers\n"
     "  --fish-length L  for a keyframe file: the fish L long in the path's units\n"
     "  --programs  list the programs, one a line, each with its frames per cycle\n";
@@ -136,8 +139,10 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
   commandLine.AddWholeNumber("--fps", MaxFps, request.Fps);
   commandLine.AddFlag("--no-path", noPath);
   commandLine.AddPositiveNumber("--fish-length", request.FishLength);
+  commandLine.AddWholeNumber("--frames", MaxFramesPerCycle, request.MaxFrames);
   std::vector<std::string> positional;
-  if (!commandLine.Parse(argc, argv, positional, error))
+  if (!commandLine.Parse(argc, argv, positional, error) ||
+    !CheckFramesPerCycle(request.MaxFrames, error))
   {
     return false;
   }
@@ -163,6 +168,12 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
       "' shows its path or not by itself";
     return false;
   }
+  if (request.Constants && commandLine.Given("--frames"))
+  {
+    error =
+      "--frames is for a keyframe file; '" + request.ProgramName + "' has its own frames per cycle";
+    return false;
+  }
   if (request.Constants && request.FishLength > 0)
   {
     error = "--fish-length is for a keyframe file; '" + request.ProgramName +
@@ -180,7 +191,8 @@ bool ReadRequestedPath(RecordingRequest& request, std::string& error)
   {
     return false;
   }
-  request.SwimConstants = KeyFramePathConstants(request.Path, request.ShowPath, size);
+  request.SwimConstants =
+    KeyFramePathConstants(request.Path, request.Pass, request.ShowPath, size, request.MaxFrames);
   request.Constants = &request.SwimConstants;
   return true;
 }

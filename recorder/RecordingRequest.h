@@ -8,8 +8,8 @@
  * What the recorder is asked to record, read from its command line:
  *
  *   pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]
- *   pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--no-path]
- *                   [--fish-length L]
+ *   pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--frames N]
+ *                   [--no-path] [--fish-length L]
  *
  * PROGRAM is one of the five programs of the settings table. A first
  * argument that is no program's name and ends in .csv is a keyframe file:
@@ -60,7 +60,10 @@ struct RecordingRequest
   // The fish's length asked for on a keyframe file's path; 0 lets the
   // path choose.
   double FishLength = 0;
+  // The most frames a cycle of a keyframe file's path has.
+  int MaxFrames = FishProgramConstants::DefaultMaxFramesPerCycle;
   KeyFramePath Path;
+  FishPathPass Pass;
   FishProgramConstants SwimConstants = {};
   std::string Output;
   RecordingFormat Format = RecordingFormat::Mp4;
