@@ -240,7 +240,8 @@ float ParseField(const std::string& fileName, int line, const std::vector<std::s
   if (std::fabs(value) > bound)
   {
     Fail(fileName, line,
-      Quoted(field) + where + " is out of range: at most " + Number(bound) + " in size");
+      Quoted(field) + where + " is out of range: at most " + std::to_string(std::llround(bound)) +
+        " in size");
   }
   return static_cast<float>(value);
 }

@@ -118,6 +118,7 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
   }
   const PathCurve curve(path.KeyFrames, path.Open);
   this->Open = path.Open;
+  this->Rows = path.FileKeyFrames;
   this->UnitClosing = !path.Open && !path.ClosingRow;
   const int segments = curve.GetNumberOfSegments();
   const int keys = static_cast<int>(path.KeyFrames.size());
@@ -221,10 +222,9 @@ void PathAnalysis::WarnOfSpeedJumps()
     {
       continue;
     }
-    const bool aClosing = this->UnitClosing && s + 1 == count;
-    const bool bClosing = this->UnitClosing && (s + 1) % count + 1 == count;
-    const std::string aName = SegmentName(a, aClosing);
-    const std::string bName = SegmentName(b, bClosing);
+    const int next = (s + 1) % count;
+    const std::string aName = SegmentName(a, this->UnitClosing && s + 1 == count);
+    const std::string bName = SegmentName(b, this->UnitClosing && next + 1 == count);
     const bool aFaster = a.MeanSpeed >= b.MeanSpeed;
     const std::string& fast = aFaster ? aName : bName;
     const std::string& slow = aFaster ? bName : aName;
@@ -234,7 +234,7 @@ void PathAnalysis::WarnOfSpeedJumps()
                                            : "the fish stands still from " + slow +
         " and swims at mean speed " + Format("%.4g", faster) + " from " + fast;
     this->Warn(PathWarningKind::SpeedJump, { a.FromLine, a.ToLine, b.ToLine },
-      message + (aClosing || bClosing ? UnitClosingMends : ""));
+      message + (this->LastsOneUnit(s) || this->LastsOneUnit(next) ? UnitClosingMends : ""));
   }
 }
 
@@ -287,6 +287,14 @@ void PathAnalysis::WarnOfHeadingLags()
           SegmentName(segment, this->UnitClosing && s + 1 == count));
     }
   }
+}
+
+//------------------------------------------------------------------------------
+// From the file's last row back to its first (twice round a path swum
+// twice).
+bool PathAnalysis::LastsOneUnit(int segment) const
+{
+  return this->UnitClosing && this->Rows > 0 && (segment + 1) % this->Rows == 0;
 }
 
 //------------------------------------------------------------------------------

@@ -139,6 +139,8 @@ private:
   void WarnOfLongWayTurns(const KeyFramePath& path);
   void WarnOfHeadingLags();
   void Warn(PathWarningKind kind, const std::vector<int>& lines, const std::string& message);
+  // Whether the segment is a closing segment of one time unit.
+  bool LastsOneUnit(int segment) const;
 
   std::vector<PathSegment> Segments;
   std::vector<PathWarning> Warnings;
@@ -153,6 +155,8 @@ private:
   // Closed, with a closing segment of one time unit back to the first
   // keyframe (no closing row).
   bool UnitClosing = true;
+  // The file's rows (the keyframes before any doubling).
+  int Rows = 0;
 };
 
 #endif
