@@ -110,7 +110,7 @@ const char* PathWarningName(PathWarningKind kind)
 }
 
 //------------------------------------------------------------------------------
-PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
+PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment, int mostSamples)
 {
   if (path.KeyFrames.empty())
   {
@@ -122,10 +122,10 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
   this->UnitClosing = !path.Open && !path.ClosingRow;
   const int segments = curve.GetNumberOfSegments();
   const int keys = static_cast<int>(path.KeyFrames.size());
+  std::vector<int> lines;
   for (int i = 0; i < keys; ++i)
   {
-    this->KeyTimes.push_back(path.KeyFrames[i].Time);
-    this->KeyLines.push_back(i < static_cast<int>(path.Lines.size()) ? path.Lines[i] : 0);
+    lines.push_back(i < static_cast<int>(path.Lines.size()) ? path.Lines[i] : 0);
   }
   this->Period = curve.GetEnd(segments - 1) - curve.GetStart(0);
 
@@ -133,8 +133,8 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
   for (int s = 0; s < segments; ++s)
   {
     PathSegment segment;
-    segment.FromLine = this->KeyLines[s];
-    segment.ToLine = this->KeyLines[(s + 1) % keys];
+    segment.FromLine = lines[s];
+    segment.ToLine = lines[(s + 1) % keys];
     segment.T0 = curve.GetStart(s);
     segment.T1 = curve.GetEnd(s);
     segment.Length = curve.Length(s);
@@ -147,11 +147,17 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
 
   const int samples = std::max(1, samplesPerSegment);
   const int points = samples * PointsPerSample;
+  // Samples are kept for the segments of every stride-th keyframe only, when
+  // there would be more than mostSamples.
+  const long long wanted = static_cast<long long>(samples) * segments;
+  const int stride =
+    mostSamples > 0 ? static_cast<int>(std::max(1LL, (wanted + mostSamples - 1) / mostSamples)) : 1;
   for (int s = 0; s < segments; ++s)
   {
     PathSegment& segment = this->Segments[s];
     segment.MaxHeadingLag = std::numeric_limits<double>::quiet_NaN();
     const bool last = s + 1 == segments;
+    const bool kept = s % stride == 0 || last;
     for (int j = 0; j <= points; ++j)
     {
       // The segment's end is the next one's start: sampled once, but looked
@@ -178,16 +184,22 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
       }
       segment.MaxSpeed = std::max(segment.MaxSpeed, sample.Speed);
       segment.MaxTurnRate = std::max(segment.MaxTurnRate, sample.TurnRate);
-      if (j % PointsPerSample == 0 && (j < points || last))
+      if (kept && j % PointsPerSample == 0 && (j < points || last))
       {
         if (j == 0)
         {
-          this->KeySamples.push_back(static_cast<int>(this->Samples.size()));
+          this->MarkKeyFrame(path.KeyFrames[s].Time, lines[s]);
         }
         sample.Position = curve.Position(s, u);
         this->Samples.push_back(sample);
       }
     }
+  }
+  // The end of an open path, or a closing row, is a keyframe of its own.
+  if (!this->UnitClosing && segments + 1 <= keys)
+  {
+    this->MarkKeyFrame(path.KeyFrames[segments].Time, lines[segments]);
+    this->KeySamples.back() = static_cast<int>(this->Samples.size()) - 1;
   }
 
   if (path.SwumTwice)
@@ -261,8 +273,8 @@ void PathAnalysis::WarnOfLongWayTurns(const KeyFramePath& path)
     const double dot = p.Dot(q);
     if (dot < 0)
     {
-      const int a = this->KeyLines[i];
-      const int b = this->KeyLines[(i + 1) % keys];
+      const int a = path.Lines[i];
+      const int b = path.Lines[(i + 1) % keys];
       this->Warn(PathWarningKind::LongWayTurn, { a, b },
         "the rotations on line " + std::to_string(a) + " and line " + std::to_string(b) +
           (i + 1 == keys ? ", closing the path," : "") + " turn the long way round, " +
@@ -287,6 +299,14 @@ void PathAnalysis::WarnOfHeadingLags()
           SegmentName(segment, this->UnitClosing && s + 1 == count));
     }
   }
+}
+
+//------------------------------------------------------------------------------
+void PathAnalysis::MarkKeyFrame(double time, int line)
+{
+  this->KeyTimes.push_back(time);
+  this->KeyLines.push_back(line);
+  this->KeySamples.push_back(static_cast<int>(this->Samples.size()));
 }
 
 //------------------------------------------------------------------------------

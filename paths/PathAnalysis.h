@@ -115,9 +115,12 @@ public:
   /**
    * Analyses the path as swum (its KeyFrames, with their file Lines).
    * samplesPerSegment samples of each segment are kept for plots, and
-   * more are looked at for the greatest speed, turn rate and lag.
+   * more are looked at for the greatest speed, turn rate and lag. Where
+   * that would keep more than mostSamples (0: no limit), only the segments
+   * of every so many keyframes keep theirs, evenly spread, and only those
+   * keyframes are marked for plots.
    */
-  explicit PathAnalysis(const KeyFramePath& path, int samplesPerSegment = 32);
+  explicit PathAnalysis(const KeyFramePath& path, int samplesPerSegment = 32, int mostSamples = 0);
 
   const std::vector<PathSegment>& GetSegments() const { return this->Segments; }
   const std::vector<PathWarning>& GetWarnings() const { return this->Warnings; }
@@ -128,10 +131,12 @@ public:
   // closing row's), or to one time unit past it on a closed path without a
   // closing row.
   double GetPeriod() const { return this->Period; }
-  // The keyframes' times and lines, in path order, for marking plots.
+  // The marked keyframes' times and lines, in path order, for marking
+  // plots: every keyframe, or those whose segments keep samples, and the
+  // last of an open path or a closing row.
   const std::vector<double>& GetKeyTimes() const { return this->KeyTimes; }
   const std::vector<int>& GetKeyLines() const { return this->KeyLines; }
-  // The sample at each keyframe's time (the first of its segment's).
+  // The sample at each marked keyframe's time.
   const std::vector<int>& GetKeySamples() const { return this->KeySamples; }
 
 private:
@@ -141,6 +146,7 @@ private:
   void Warn(PathWarningKind kind, const std::vector<int>& lines, const std::string& message);
   // Whether the segment is a closing segment of one time unit.
   bool LastsOneUnit(int segment) const;
+  void MarkKeyFrame(double time, int line);
 
   std::vector<PathSegment> Segments;
   std::vector<PathWarning> Warnings;

@@ -166,7 +166,7 @@ int ReportPath(int argc, char* argv[])
   }
 
   const int segments = std::max(1, static_cast<int>(path.KeyFrames.size()));
-  const PathAnalysis analysis(path, std::max(4, std::min(32, PlotSamples / segments)));
+  const PathAnalysis analysis(path, std::max(4, std::min(32, PlotSamples / segments)), PlotSamples);
   const ReportSubject subject{ request.FileName, path.SwumTwice, path.FileKeyFrames, size.Length };
   if (!outputs.Prepare(error) || !WriteReport(subject, analysis, outputs, error) ||
     (!request.Retimed.empty() &&

@@ -130,10 +130,13 @@ constexpr int SamplesPerKeyFrame = 40;
 
 /**
  * The path's tube is drawn through at most this many samples, which keep
- * it smooth on screen, and at most this many keyframes get a marker.
+ * it smooth on screen, and at most this many keyframes get a marker
+ * (evenly spread): a long path draws in about the time a short one does. A
+ * path of up to 50 keyframes stays under both caps and the frame cap's
+ * default.
  */
-constexpr int MaxTubeSamples = 4000;
-constexpr int MaxKeyFrameMarkers = 2000;
+constexpr int MaxTubeSamples = 2000;
+constexpr int MaxKeyFrameMarkers = 200;
 
 /**
  * The samples of a pass of so many segments, at most cap (and at least
