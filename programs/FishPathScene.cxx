@@ -40,7 +40,7 @@ namespace fishprogram
 {
 namespace
 {
-constexpr const char* BackgroundFileName = "underwater.bmp";
+using fishbody::BackgroundFileName;
 
 // The path's tube and keyframe markers beside a fish of its own size.
 constexpr double MarkerRadius = 0.04;

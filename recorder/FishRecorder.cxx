@@ -6,12 +6,13 @@
 =========================================================================*/
 #include "FishRecorder.h"
 
+#include "FileNames.h"
 #include "FishDisplay.h"
 #include "FishProgramTable.h"
 #include "FrameRecording.h"
 #include "GltfAnimation.h"
 #include "GltfFile.h"
-#include "OutputTarget.h"
+#include "OutputFiles.h"
 #include "RecordingRequest.h"
 #include "SceneCapture.h"
 #include "ViewerPage.h"
@@ -84,7 +85,7 @@ void ReportCosts(const FrameCosts& costs)
 // cycle, for scripts.
 void ListPrograms()
 {
-  for (const NamedFishProgram& program : FishPrograms)
+  for (const NamedFishProgram& program : FishPrograms())
   {
     std::printf("%s %d\n", program.Name, FramesPerCycle(*program.Constants));
   }
@@ -106,10 +107,10 @@ bool AsksFor(int argc, char* argv[], std::initializer_list<const char*> names)
 int Record(const RecordingRequest& request)
 {
   CatchInterruptions();
-  OutputTarget target(request.Output, request.Format == RecordingFormat::Png);
-  FrameRecording recording(request, target, Interruption);
+  OutputFiles outputs;
+  FrameRecording recording(request, outputs, Interruption);
   // Whatever way out is taken, the recording (and with it ffmpeg) ends
-  // before the target, which removes what was not committed.
+  // before the outputs, which remove what was not committed.
   const int status = recording.Run();
   recording.EndProgress();
   const bool encoded = recording.Complete() && recording.GetEncoder().Finish();
@@ -129,16 +130,15 @@ int Record(const RecordingRequest& request)
       "; nothing was written to '" + request.Output + "'");
     return Failed;
   }
-  long long bytes = 0;
   std::string error;
-  if (!target.Commit(bytes, error))
+  if (!outputs.Commit(error))
   {
-    Say(error);
+    Say(error + "; nothing was written to '" + request.Output + "'");
     return Failed;
   }
   Say("wrote " + request.Output + ": " + std::to_string(recording.GetTaken()) + " frames, " +
     std::to_string(recording.GetWidth()) + " x " + std::to_string(recording.GetHeight()) + ", " +
-    Size(bytes));
+    Size(outputs.GetBytes()));
   ReportCosts(recording.GetCosts());
   return Written;
 }
@@ -150,21 +150,25 @@ std::string SceneName(const RecordingRequest& request)
   return request.FromKeyFrameFile ? name.substr(0, name.size() - 4) : name;
 }
 
-// The captured animation in the request's format, at path.
+// The captured animation in the request's format, as outputs: a .gltf
+// with the files beside it made in a folder of the outputs' own.
 bool WriteScene(const RecordingRequest& request, const GltfAnimation& animation,
-  const SceneCapture& capture, const ViewerPage& page, const std::string& path, std::string& error)
+  const SceneCapture& capture, const ViewerPage& page, OutputFiles& outputs, std::string& error)
 {
+  const std::string& output = request.Output;
+  std::string folder;
   switch (request.Format)
   {
     case RecordingFormat::Gltf:
-      return GltfFile::WriteGltf(
-        animation.GetModel(), capture.HasSkin() ? &capture.GetSkin() : nullptr, path, error);
+      return outputs.AddFiles(FolderOf(output), folder, error) &&
+        GltfFile::WriteGltf(animation.GetModel(), capture.HasSkin() ? &capture.GetSkin() : nullptr,
+          folder + "/" + BaseNameOf(output), error);
     case RecordingFormat::Html:
-      return GltfFile::WriteBytes(
+      return outputs.Write(output,
         page.Fill(SceneName(request), GltfFile::Glb(animation.GetModel()), capture.GetPicture()),
-        path, error);
+        error);
     default:
-      return GltfFile::WriteBytes(GltfFile::Glb(animation.GetModel()), path, error);
+      return outputs.Write(output, GltfFile::Glb(animation.GetModel()), error);
   }
 }
 
@@ -201,7 +205,7 @@ int Export(const RecordingRequest& request)
     return Failed;
   }
   const bool gltf = request.Format == RecordingFormat::Gltf;
-  OutputTarget target(request.Output, gltf);
+  OutputFiles outputs;
   GltfAnimation animation(SceneName(request));
   SceneCapture capture(
     request, animation, gltf ? GltfFile::SkinFileName(request.Output) : "", Interruption);
@@ -217,10 +221,8 @@ int Export(const RecordingRequest& request)
     return status < 0 ? 255 : status;
   }
   animation.Finish(request.Fps);
-  long long bytes = 0;
-  if (!capture.Complete() || !target.Prepare(error) ||
-    !WriteScene(request, animation, capture, page, target.Path(), error) ||
-    !target.Commit(bytes, error))
+  if (!capture.Complete() || !WriteScene(request, animation, capture, page, outputs, error) ||
+    !outputs.Commit(error))
   {
     Say((error.empty() ? std::string("the animation was cut short") : error) +
       "; nothing was written to '" + request.Output + "'");
@@ -229,7 +231,8 @@ int Export(const RecordingRequest& request)
   char took[64];
   std::snprintf(
     took, sizeof(took), " (taken and written in %.2f s)", RecordingProgress::Now() - started);
-  Say("wrote " + request.Output + ": " + Contents(request, animation, capture, bytes) + took);
+  Say("wrote " + request.Output + ": " + Contents(request, animation, capture, outputs.GetBytes()) +
+    took);
   return Written;
 }
 } // namespace
@@ -255,10 +258,8 @@ int RecordFishProgram(int argc, char* argv[])
     std::fputs(RecorderUsage().c_str(), stderr);
     return WrongCommand;
   }
-  if (request.FromKeyFrameFile && !ReadRequestedPath(request, error))
+  if (request.FromKeyFrameFile && !ReadRequestedPath(request))
   {
-    // The reader's line names the file, the line and what is wrong.
-    std::fprintf(stderr, "%s\n", error.c_str());
     return WrongCommand;
   }
   if (!IsSceneFormat(request.Format) && !FfmpegEncoder::IsInstalled())

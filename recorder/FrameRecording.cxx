@@ -6,15 +6,16 @@
 =========================================================================*/
 #include "FrameRecording.h"
 
-#include "OutputTarget.h"
+#include "FileNames.h"
+#include "OutputFiles.h"
 
 #include "vtkRenderWindow.h"
 
 //------------------------------------------------------------------------------
-FrameRecording::FrameRecording(const RecordingRequest& request, OutputTarget& target,
+FrameRecording::FrameRecording(const RecordingRequest& request, OutputFiles& outputs,
   const volatile std::sig_atomic_t& interruption)
   : Request(request)
-  , Target(target)
+  , Outputs(outputs)
   , Interruption(interruption)
   , Shown(request.ProgramName)
   , Encoder(&interruption)
@@ -74,11 +75,24 @@ bool FrameRecording::StartEncoder(vtkRenderWindow* window, int frames)
   this->Expected = frames;
   this->Width = window->GetSize()[0];
   this->Height = window->GetSize()[1];
-  if (!this->Target.Prepare(this->Problem))
+  // ffmpeg writes a video under the output's temporary name, and frames
+  // under their own names into a folder of the outputs' own (its name holds
+  // no frame number pattern: ffmpeg reads one in the whole path).
+  const std::string& output = this->Request.Output;
+  std::string path;
+  if (this->Request.Format == RecordingFormat::Png)
+  {
+    if (!this->Outputs.AddFiles(FolderOf(output), path, this->Problem))
+    {
+      return false;
+    }
+    path += "/" + BaseNameOf(output);
+  }
+  else if (!this->Outputs.Add(output, path, this->Problem))
   {
     return false;
   }
   return this->Encoder.Start(FfmpegEncoder::Arguments(this->Request.Format, this->Width,
-                               this->Height, this->Request.Fps, this->Target.Path()),
+                               this->Height, this->Request.Fps, path),
     this->Problem);
 }

@@ -6,8 +6,9 @@
 =========================================================================*/
 #include "GltfFile.h"
 
+#include "FileNames.h"
 #include "GltfAnimation.h"
-#include "RecordingRequest.h"
+#include "OutputFiles.h"
 
 #include <tiny_gltf.h>
 
@@ -35,7 +36,7 @@ bool WriteSkin(const std::string* folder, const std::string* fileName, const tin
   std::string error;
   const auto* png = static_cast<const GltfSkin*>(skin);
   const std::string bytes(png->Png.begin(), png->Png.end());
-  if (!GltfFile::WriteBytes(bytes, *folder + "/" + *fileName, error))
+  if (!WriteNewFile(*folder + "/" + *fileName, bytes, error))
   {
     return false;
   }
@@ -60,25 +61,6 @@ std::string GltfFile::Glb(const tinygltf::Model& model)
   std::ostringstream bytes;
   gltf.WriteGltfSceneToStream(&model, bytes, false, true);
   return bytes.str();
-}
-
-//------------------------------------------------------------------------------
-bool GltfFile::WriteBytes(const std::string& bytes, const std::string& path, std::string& error)
-{
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file)
-  {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int savedErrno = errno;
-  if (std::fclose(file) != 0 || !written)
-  {
-    error = "cannot write '" + path + "': " + std::strerror(written ? errno : savedErrno);
-    return false;
-  }
-  return true;
 }
 
 //------------------------------------------------------------------------------

@@ -32,11 +32,6 @@ public:
   static std::string Glb(const tinygltf::Model& model);
 
   /**
-   * Writes bytes to path; false with the reason.
-   */
-  static bool WriteBytes(const std::string& bytes, const std::string& path, std::string& error);
-
-  /**
    * Writes the model as a .gltf at path, with its buffer and (skin, when
    * given) the skin's picture beside it; false with the reason.
    */

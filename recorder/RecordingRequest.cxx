@@ -7,20 +7,18 @@
 #include "RecordingRequest.h"
 
 #include "CommandLine.h"
+#include "FileNames.h"
 #include "FishProgramTable.h"
-#include "FishSize.h"
-#include "FishSwim.h"
+#include "OutputFiles.h"
+#include "ReadSwimPath.h"
+#include "SwumPath.h"
 
 #include <regex>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-constexpr int MaxCycles = 1000;
 constexpr int MaxFps = 1000;
-constexpr int MaxFramesPerCycle = 100000;
 
 bool EndsWith(const std::string& text, const std::string& end)
 {
@@ -61,50 +59,19 @@ bool ChooseFormat(const std::string& output, RecordingFormat& format, std::strin
   return false;
 }
 
-bool CheckFolder(const std::string& output, std::string& error)
-{
-  const std::string folder = FolderOf(output);
-  struct stat info;
-  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-  {
-    error = "the folder '" + folder + "' of '" + output + "' does not exist";
-    return false;
-  }
-  if (access(folder.c_str(), W_OK | X_OK) != 0)
-  {
-    error = "the folder '" + folder + "' of '" + output + "' cannot be written";
-    return false;
-  }
-  return true;
-}
-
 // "a, b, c", or with the last joined by "or" for a sentence.
 std::string ProgramNames(const char* lastJoin)
 {
   std::string names;
-  const int count = static_cast<int>(sizeof(FishPrograms) / sizeof(FishPrograms[0]));
-  for (int i = 0; i < count; ++i)
+  const std::vector<NamedFishProgram>& programs = FishPrograms();
+  for (std::size_t i = 0; i < programs.size(); ++i)
   {
-    const char* join = i == 0 ? "" : i + 1 == count ? lastJoin : ", ";
-    names += std::string(join) + FishPrograms[i].Name;
+    const char* join = i == 0 ? "" : i + 1 == programs.size() ? lastJoin : ", ";
+    names += std::string(join) + programs[i].Name;
   }
   return names;
 }
 } // namespace
-
-//------------------------------------------------------------------------------
-std::string FolderOf(const std::string& path)
-{
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-//------------------------------------------------------------------------------
-std::string BaseNameOf(const std::string& path)
-{
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 //------------------------------------------------------------------------------
 std::string RecorderUsage()
@@ -139,10 +106,9 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
   commandLine.AddWholeNumber("--fps", MaxFps, request.Fps);
   commandLine.AddFlag("--no-path", noPath);
   commandLine.AddPositiveNumber("--fish-length", request.FishLength);
-  commandLine.AddWholeNumber("--frames", MaxFramesPerCycle, request.MaxFrames);
+  commandLine.AddWholeNumber("--frames", MaxFramesPerCycle, request.MaxFrames, 2);
   std::vector<std::string> positional;
-  if (!commandLine.Parse(argc, argv, positional, error) ||
-    !CheckFramesPerCycle(request.MaxFrames, error))
+  if (!commandLine.Parse(argc, argv, positional, error))
   {
     return false;
   }
@@ -180,19 +146,21 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
       "' draws its fish at its own size";
     return false;
   }
-  return ChooseFormat(request.Output, request.Format, error) && CheckFolder(request.Output, error);
+  return ChooseFormat(request.Output, request.Format, error) &&
+    OutputFolderIsWritable(request.Output, error);
 }
 
 //------------------------------------------------------------------------------
-bool ReadRequestedPath(RecordingRequest& request, std::string& error)
+bool ReadRequestedPath(RecordingRequest& request)
 {
-  FishSize size;
-  if (!ReadSwimPath(request.ProgramName, request.FishLength, request.Path, size, error))
+  if (!ReadSwimPath(request.ProgramName, request.FishLength, request.Path))
   {
     return false;
   }
+  request.Pass = BuildSwumPath(request.Path.Path.KeyFrames, request.Path.Path.Open);
   request.SwimConstants =
-    KeyFramePathConstants(request.Path, request.Pass, request.ShowPath, size, request.MaxFrames);
+    KeyFramePathConstants(request.Path.Path.KeyFrames, request.Pass, request.ShowPath,
+      request.Path.Size.Length, request.MaxFrames);
   request.Constants = &request.SwimConstants;
   return true;
 }

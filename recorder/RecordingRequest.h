@@ -22,7 +22,7 @@
 #define RecordingRequest_h
 
 #include "FishProgram.h"
-#include "KeyFrameFile.h"
+#include "ReadSwimPath.h"
 
 #include <string>
 
@@ -62,7 +62,7 @@ struct RecordingRequest
   double FishLength = 0;
   // The most frames a cycle of a keyframe file's path has.
   int MaxFrames = FishProgramConstants::DefaultMaxFramesPerCycle;
-  KeyFramePath Path;
+  SwimPath Path;
   FishPathPass Pass;
   FishProgramConstants SwimConstants = {};
   std::string Output;
@@ -90,15 +90,9 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
 
 /**
  * Reads the request's keyframe file and points its settings at the path,
- * as pelagrin-swim does; false with the reader's line for a file that
- * cannot be used. The reader's notes go to standard error.
+ * as pelagrin-swim does; false for a file that cannot be used. The
+ * reader's notes, or its line for such a file, go to standard error.
  */
-bool ReadRequestedPath(RecordingRequest& request, std::string& error);
-
-/**
- * The folder part of a path ("." when it has none), and the rest.
- */
-std::string FolderOf(const std::string& path);
-std::string BaseNameOf(const std::string& path);
+bool ReadRequestedPath(RecordingRequest& request);
 
 #endif

@@ -552,7 +552,7 @@ bool SceneCapture::TakeFrame(int frame, int frames)
   ++this->Taken;
   // An open path's animation ends at its last frame and plays again from
   // the start.
-  if (this->Taken == frames && !this->Request.Path.Open)
+  if (this->Taken == frames && !this->Request.Path.Path.Open)
   {
     // The next cycle starts where the first frame stood.
     this->Animation.AddKey(this->First.Position, this->First.Rotation, this->First.Amplitude);

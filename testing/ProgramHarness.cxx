@@ -268,7 +268,8 @@ vtkRenderer* FindRenderer(vtkRenderWindow* window, bool holdingPicture)
 } // namespace
 
 //------------------------------------------------------------------------------
-int RunProgram(const ProgramHooks& hooks, const std::string& workingDirectory)
+int RunProgram(
+  const ProgramHooks& hooks, const ProgramEntry& entry, const std::string& workingDirectory)
 {
   RegisterHarnessOnce();
   CurrentHooks = hooks;
@@ -279,7 +280,7 @@ int RunProgram(const ProgramHooks& hooks, const std::string& workingDirectory)
     throw std::runtime_error("cannot enter " + workingDirectory);
   }
   ProgramRunning = true;
-  const int status = ProgramMain();
+  const int status = entry();
   ProgramRunning = false;
   if (chdir(previous) != 0)
   {

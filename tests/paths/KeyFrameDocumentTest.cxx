@@ -6,6 +6,7 @@
 #include "KeyFrameDocument.h"
 
 #include "CaseNames.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -296,65 +297,11 @@ TEST(KeyFrameDocumentUndo, ADragIsOneStepAndUndoGoesBackToTheFileAsOpened)
   EXPECT_NE(afterRemove, afterDrag);
 }
 
-// A folder of the test's own, removed with what it holds.
-class Scratch
-{
-public:
-  Scratch()
-  {
-    char pattern[] = "/tmp/keyframe-document-XXXXXX";
-    this->Path = mkdtemp(pattern);
-    chmod(this->Path.c_str(), 0755);
-  }
-  ~Scratch()
-  {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(this->Path, ignored))
-    {
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-        std::filesystem::perm_options::add, ignored);
-    }
-    std::filesystem::remove_all(this->Path, ignored);
-  }
-  std::string operator/(const std::string& name) const { return this->Path + "/" + name; }
-  std::string Path;
-};
-
-std::string Contents(const std::string& fileName)
-{
-  std::ifstream file(fileName, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void Write(const std::string& fileName, const std::string& text)
-{
-  std::ofstream(fileName, std::ios::binary) << text;
-}
-
-std::set<std::string> NamesIn(const std::string& folder)
-{
-  std::set<std::string> names;
-  DIR* directory = opendir(folder.c_str());
-  while (dirent* entry = directory ? readdir(directory) : nullptr)
-  {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..")
-    {
-      names.insert(name);
-    }
-  }
-  if (directory)
-  {
-    closedir(directory);
-  }
-  return names;
-}
-
 TEST(KeyFrameDocumentSave, KeepsTheFileAsItWasAsItsBackupAndItsPermissions)
 {
-  Scratch scratch;
+  Scratch scratch("keyframe-document");
   const std::string file = scratch / "path.csv";
-  Write(file, Original);
+  WriteFile(file, Original);
   chmod(file.c_str(), 0640);
   KeyFrameDocument document = Opened();
   std::string message;
@@ -390,10 +337,10 @@ TEST(KeyFrameDocumentSave, KeepsTheFileAsItWasAsItsBackupAndItsPermissions)
 // an edit and a save.
 TEST(KeyFrameDocumentSave, AnOpenPathKeepsItsPathLine)
 {
-  Scratch scratch;
+  Scratch scratch("keyframe-document");
   const std::string file = scratch / "open.csv";
   const std::string text = "# path: open\ntime,x,y,z\n0,0,0,0\n1,1,0,0\n2,2,1,0\n";
-  Write(file, text);
+  WriteFile(file, text);
   KeyFrameDocument document = Opened(text);
   ASSERT_TRUE(document.GetPath().Open);
   std::string message;
@@ -432,13 +379,13 @@ TEST(KeyFrameDocumentEdit, TheFirstRowAndTheClosingRowMoveTogether)
 // run as root, becomes the user nobody first.
 TEST(KeyFrameDocumentSave, IntoAReadOnlyFolderLeavesTheOldFileAndKeepsTheEdits)
 {
-  Scratch scratch;
+  Scratch scratch("keyframe-document");
   const std::string locked = scratch / "locked";
   const std::string open = scratch / "open";
   mkdir(locked.c_str(), 0755);
   mkdir(open.c_str(), 0777);
   chmod(open.c_str(), 0777);
-  Write(locked + "/path.csv", Original);
+  WriteFile(locked + "/path.csv", Original);
   chmod(locked.c_str(), 0555);
 
   int report[2];

@@ -5,6 +5,7 @@
 // last bit.
 #include "FishRecorder.h"
 #include "ProgramHarness.h"
+#include "ProgramUnderTest.h"
 
 #include "vtkImageData.h"
 #include "vtkNew.h"
@@ -73,7 +74,7 @@ TEST(Recorder, PngFramesAreTheWindowsOwnPixels)
       shown.push_back(WindowPixels(window));
     }
   };
-  ASSERT_EQ(RunProgram(hooks), 0);
+  ASSERT_EQ(RunProgram(hooks, RunProgramUnderTest), 0);
   ASSERT_EQ(shown.size(), static_cast<size_t>(FramesPerCycle));
 
   // The recorder, one cycle of PNG frames.
