@@ -15,16 +15,8 @@ set -euo pipefail
 build=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/../build/release}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 cd "$build/run"
-
-# seconds COMMAND...: the wall time of a command, in seconds.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>"$scratch/stderr"
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f\n", e - s }'
-}
 # The drawing time of a frame, in ms, from the recorder's closing line.
 drawing() {
   sed -n 's/.*ms: \([0-9.]*\) ms to draw as the program does.*/\1/p' "$scratch/stderr"

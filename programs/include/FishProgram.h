@@ -145,7 +145,7 @@ constexpr int SamplesPerKeyFrame = 40;
  * default.
  */
 constexpr int MaxTubeSamples = 2000;
-constexpr int MaxKeyFrameMarkers = 200;
+constexpr int MaxKeyFrameMarkers = 100;
 
 /**
  * The samples of a pass of so many segments, at most cap (and at least

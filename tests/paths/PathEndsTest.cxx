@@ -5,6 +5,7 @@
 #include "FishPaths.h"
 #include "KeyFrameFile.h"
 #include "PathAnalysis.h"
+#include "ParsedPath.h"
 #include "PathRetiming.h"
 #include "Quaternion.h"
 #include "SwumPath.h"
@@ -23,13 +24,6 @@ namespace
 {
 constexpr double Pi = 3.14159265358979323846;
 
-KeyFramePath Parse(const std::string& text)
-{
-  KeyFramePath path;
-  std::string error;
-  EXPECT_TRUE(ParseKeyFrameText("path.csv", text, path, error)) << error;
-  return path;
-}
 
 struct Pose
 {
