@@ -11,7 +11,9 @@
 #include "KeyFrameDocument.h"
 #include "SwumPath.h"
 
+#include "vtkCamera.h"
 #include "vtkCommand.h"
+#include "vtkRenderWindow.h"
 #include "vtkRenderWindowInteractor.h"
 #include "vtkRenderer.h"
 
@@ -32,6 +34,9 @@ constexpr double ShiftFactor = 10.0;
 // While a keyframe is dragged, the report's warnings are worked out again
 // at most this often; every other change has them at once.
 constexpr std::chrono::milliseconds AnalysisPause(250);
+// The selected keyframe is kept at least this many pixels inside the
+// window's edges.
+constexpr double FollowMargin = 40.0;
 
 ViewPlane::Point Position(const FishKeyFrame& key)
 {
@@ -81,8 +86,16 @@ bool PathEditor::OnKeyPress(vtkObject*, unsigned long, void*)
 {
   vtkRenderWindowInteractor* interactor = this->Scene->GetInteractor();
   const std::string key = interactor->GetKeySym() ? interactor->GetKeySym() : "";
+  if (this->Naming)
+  {
+    // Every key goes to the name while it is typed: e and q are letters.
+    this->HandleNaming(key, interactor->GetKeyCode());
+    this->SwallowChar = true;
+    this->Scene->RequestRender();
+    return true;
+  }
   const bool handled = interactor->GetControlKey()
-    ? this->HandleControlKey(key)
+    ? this->HandleControlKey(key, interactor->GetShiftKey())
     : this->HandleKey(key, interactor->GetShiftKey());
   this->SwallowChar = handled;
   if (handled)
@@ -104,7 +117,7 @@ bool PathEditor::OnChar(vtkObject*, unsigned long, void*)
 bool PathEditor::HandleKey(const std::string& key, bool shift)
 {
   static const std::set<std::string> keys = { "Tab", "ISO_Left_Tab", "Right", "Left", "Up", "Down",
-    "Prior", "Next", "Insert", "Delete", "space" };
+    "Prior", "Next", "Insert", "Delete", "space", "f" };
   if (keys.count(key) == 0)
   {
     return false;
@@ -145,6 +158,10 @@ bool PathEditor::HandleKey(const std::string& key, bool shift)
   {
     this->RemoveSelected();
   }
+  else if (key == "f")
+  {
+    this->Scene->FrameWholePath();
+  }
   else
   {
     this->Scene->SetPaused(!this->Scene->IsPaused());
@@ -154,12 +171,18 @@ bool PathEditor::HandleKey(const std::string& key, bool shift)
 }
 
 //------------------------------------------------------------------------------
-bool PathEditor::HandleControlKey(const std::string& key)
+bool PathEditor::HandleControlKey(const std::string& key, bool shift)
 {
   if (key == "z" || key == "Z" || key == "y" || key == "Y")
   {
     this->Status.ClearMessage();
     this->TakeStep(key == "y" || key == "Y");
+  }
+  else if ((key == "s" || key == "S") && shift)
+  {
+    this->Naming = true;
+    this->TypedName.clear();
+    this->ShowNaming();
   }
   else if (key == "s" || key == "S")
   {
@@ -170,6 +193,51 @@ bool PathEditor::HandleControlKey(const std::string& key)
     return false;
   }
   return true;
+}
+
+//------------------------------------------------------------------------------
+// Enter saves under the typed name, once it is one a file can be written
+// under, and later Ctrl+S save there too; Escape gives up.
+void PathEditor::HandleNaming(const std::string& key, char typed)
+{
+  if (key == "Escape")
+  {
+    this->Naming = false;
+    this->Status.Hint("not saved under another name");
+    return;
+  }
+  if (key == "Return" || key == "KP_Enter")
+  {
+    std::string problem;
+    if (this->TypedName.empty() || !KeyFrameDocument::CanSaveTo(this->TypedName, problem))
+    {
+      this->ShowNaming(this->TypedName.empty() ? "type the file's name first" : problem);
+      return;
+    }
+    this->Naming = false;
+    this->SaveTarget = this->TypedName;
+    this->Save();
+    return;
+  }
+  if (key == "BackSpace")
+  {
+    if (!this->TypedName.empty())
+    {
+      this->TypedName.pop_back();
+    }
+  }
+  else if (typed >= ' ' && typed <= '~')
+  {
+    this->TypedName += typed;
+  }
+  this->ShowNaming();
+}
+
+//------------------------------------------------------------------------------
+void PathEditor::ShowNaming(const std::string& problem)
+{
+  this->Status.Hint((problem.empty() ? "" : problem + "\n") + "save as: " + this->TypedName +
+    "_   (Enter saves, Escape gives up)");
 }
 
 //------------------------------------------------------------------------------
@@ -224,7 +292,8 @@ bool PathEditor::OnLeftButtonRelease(vtkObject*, unsigned long, void*)
   }
   this->Dragging.Active = false;
   // The warnings held back during the drag are worked out at the next
-  // frame.
+  // frame, and the view follows the keyframe if it was dragged out.
+  this->SelectionChanged = true;
   this->Scene->RequestRender();
   return true;
 }
@@ -268,7 +337,66 @@ void PathEditor::BeforeFrame()
   if (this->SelectionChanged)
   {
     this->ShowSelection();
+    this->KeepSelectionInView();
     this->Scene->RequestRender();
+  }
+}
+
+//------------------------------------------------------------------------------
+// The camera moves, its view direction kept, so that the selected keyframe
+// stands at least FollowMargin pixels inside the window's edges and a
+// fish's length or more in front of it. Not while a drag holds the
+// keyframe under the cursor.
+void PathEditor::KeepSelectionInView()
+{
+  if (this->Selected < 0 || this->Dragging.Active)
+  {
+    return;
+  }
+  vtkRenderer* renderer = this->Scene->GetSceneRenderer();
+  vtkCamera* camera = renderer->GetActiveCamera();
+  const ViewPlane::Point key = Position(this->Document.GetPath().KeyFrames[this->Selected]);
+  const auto moveCamera = [camera](const ViewPlane::Point& by)
+  {
+    double position[3];
+    double focalPoint[3];
+    camera->GetPosition(position);
+    camera->GetFocalPoint(focalPoint);
+    for (int i = 0; i < 3; ++i)
+    {
+      position[i] += by[i];
+      focalPoint[i] += by[i];
+    }
+    camera->SetPosition(position);
+    camera->SetFocalPoint(focalPoint);
+  };
+
+  const ViewPlane view = this->View();
+  ViewPlane::Point eye;
+  camera->GetPosition(eye.data());
+  const ViewPlane::Point forward = view.Forward();
+  const double depth = (key[0] - eye[0]) * forward[0] + (key[1] - eye[1]) * forward[1] +
+    (key[2] - eye[2]) * forward[2];
+  const double nearest = this->Scene->GetFishLength();
+  if (depth < nearest)
+  {
+    const double back = depth - nearest;
+    moveCamera({ back * forward[0], back * forward[1], back * forward[2] });
+    this->Scene->KeepWholePathInDepth();
+  }
+
+  const ViewPlane::Point display = this->View().ToDisplay(key);
+  const int* size = this->Scene->GetWindow()->GetSize();
+  const auto inside = [](double at, int length)
+  { return std::min(std::max(at, FollowMargin), length - FollowMargin); };
+  const double x = inside(display[0], size[0]);
+  const double y = inside(display[1], size[1]);
+  if (x != display[0] || y != display[1])
+  {
+    // The camera moves by what the keyframe is off its place inside.
+    const ViewPlane::Point off = this->View().ToWorld(display[0], display[1], display[2]);
+    const ViewPlane::Point in = this->View().ToWorld(x, y, display[2]);
+    moveCamera({ off[0] - in[0], off[1] - in[1], off[2] - in[2] });
   }
 }
 
@@ -484,7 +612,7 @@ void PathEditor::Save()
   }
   else
   {
-    this->Status.Warn(message);
+    this->Status.Warn(message + ": Ctrl+Shift+S saves them under another name");
   }
 }
 

@@ -25,9 +25,17 @@
  *   Delete              remove the selected keyframe (never the last)
  *   Ctrl+Z, Ctrl+Y      undo, redo (one step per key, per drag)
  *   Ctrl+S              save (to --save-as, or back to the file)
+ *   Ctrl+Shift+S        save under a name typed in the status line (Enter
+ *                       saves, Escape gives up); later Ctrl+S save there
  *   Space               pause, and swim on
+ *   f                   frame the whole path, looking the program's way
  *
  * The style's other keys keep working (e/q quit, r resets the camera).
+ * When the selected keyframe leaves the window (moved by the keys, or a
+ * keyframe selected out of view), the camera follows it sideways until it
+ * is back inside, and steps back when it comes nearer than the fish's
+ * length; while the tube is shown, the live scene keeps it a couple of
+ * pixels thick however far the camera stands.
  * The editor's observers sit above the style's and stop the events they
  * handle from reaching it. Changes reach the scene at most once per frame:
  * mouse moves only note where the cursor is, and the frame applies the
@@ -86,7 +94,10 @@ private:
   void BeforeFrame();
 
   bool HandleKey(const std::string& key, bool shift);
-  bool HandleControlKey(const std::string& key);
+  bool HandleControlKey(const std::string& key, bool shift);
+  void HandleNaming(const std::string& key, char typed);
+  void ShowNaming(const std::string& problem = "");
+  void KeepSelectionInView();
   bool ShowDocument();
   void AnalysePath(bool dragging);
   void ShowSelection();
@@ -105,7 +116,11 @@ private:
   ViewPlane View() const;
 
   KeyFrameDocument& Document;
-  const std::string SaveTarget;
+  // Where Ctrl+S saves; a name typed after Ctrl+Shift+S replaces it.
+  std::string SaveTarget;
+  // Whether a name is being typed in the status line, and what is typed.
+  bool Naming = false;
+  std::string TypedName;
   FishLiveScene* Scene = nullptr;
   SelectionMarker Selection;
   EditorStatus Status;

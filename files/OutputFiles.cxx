@@ -462,6 +462,18 @@ bool OutputFolderIsWritable(const std::string& output, std::string& error)
 }
 
 //------------------------------------------------------------------------------
+bool OutputFileIsWritable(const std::string& fileName, std::string& error)
+{
+  struct stat info;
+  if (BaseNameOf(fileName).empty() || (stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+  {
+    error = "'" + fileName + "' is a folder, not a file name";
+    return false;
+  }
+  return OutputFolderIsWritable(fileName, error);
+}
+
+//------------------------------------------------------------------------------
 bool WriteNewFile(const std::string& path, const std::string& contents, std::string& error)
 {
   const int descriptor =

@@ -19,6 +19,14 @@ std::string Units(double value)
   std::snprintf(text, sizeof(text), "%.4g", value);
   return text;
 }
+
+// A ratio as one reads it: two figures when small, whole when large.
+std::string Times(double ratio)
+{
+  char text[32];
+  std::snprintf(text, sizeof(text), ratio < 10 ? "%.2g" : "%.0f", ratio);
+  return text;
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -66,8 +74,8 @@ FishSize ChooseFishSize(
   const bool small = extent < FishOwnSizeSmallest;
   size.Length = extent * (small ? FishLengthPerSmallPath : FishLengthPerLargePath);
   size.Note = fileName + ": the path is " + Units(extent) + " units across, " +
-    (small ? "far smaller" : "far larger") + " than the fish, so the fish is drawn " +
-    Units(size.Length) + " units long instead of " + Units(FishOwnLength) + proportion +
-    " (--fish-length L sets another length)";
+    (small ? "only " : "") + Times(extent / FishOwnLength) + " times the fish's length of " +
+    Units(FishOwnLength) + ", so the fish is drawn " + Units(size.Length) + " units long" +
+    proportion + " (--fish-length L sets another length)";
   return size;
 }

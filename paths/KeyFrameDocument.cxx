@@ -6,6 +6,7 @@
 =========================================================================*/
 #include "KeyFrameDocument.h"
 
+#include "OutputFiles.h"
 #include "ReplaceFile.h"
 
 #include <algorithm>
@@ -248,6 +249,12 @@ bool KeyFrameDocument::TakeStep(bool redo, int& line)
   ++this->Version;
   line = redo ? change.LineAfter : change.LineBefore;
   return true;
+}
+
+//------------------------------------------------------------------------------
+bool KeyFrameDocument::CanSaveTo(const std::string& target, std::string& error)
+{
+  return OutputFileIsWritable(target, error);
 }
 
 //------------------------------------------------------------------------------

@@ -158,6 +158,7 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment, int 
     segment.MaxHeadingLag = std::numeric_limits<double>::quiet_NaN();
     const bool last = s + 1 == segments;
     const bool kept = s % stride == 0 || last;
+    std::vector<PathSample> looked;
     for (int j = 0; j <= points; ++j)
     {
       // The segment's end is the next one's start: sampled once, but looked
@@ -184,15 +185,12 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment, int 
       }
       segment.MaxSpeed = std::max(segment.MaxSpeed, sample.Speed);
       segment.MaxTurnRate = std::max(segment.MaxTurnRate, sample.TurnRate);
-      if (kept && j % PointsPerSample == 0 && (j < points || last))
-      {
-        if (j == 0)
-        {
-          this->MarkKeyFrame(path.KeyFrames[s].Time, lines[s]);
-        }
-        sample.Position = curve.Position(s, u);
-        this->Samples.push_back(sample);
-      }
+      looked.push_back(sample);
+    }
+    if (kept)
+    {
+      this->KeepSamples(
+        curve, looked, last ? points : points - 1, path.KeyFrames[s].Time, lines[s]);
     }
   }
   // The end of an open path, or a closing row, is a keyframe of its own.
@@ -211,6 +209,36 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment, int 
   this->WarnOfLongWayTurns(path);
   this->WarnOfSpeedJumps();
   this->WarnOfHeadingLags();
+}
+
+//------------------------------------------------------------------------------
+// Every PointsPerSample-th point looked at is kept for the plots up to end
+// (the segment's last point is the next one's first), and the points where
+// the segment is fastest and turns fastest besides, so that a plot's curve
+// reaches the greatest values the table gives.
+void PathAnalysis::KeepSamples(
+  const PathCurve& curve, std::vector<PathSample>& looked, int end, double time, int line)
+{
+  const auto greatest = [&looked](double PathSample::*value)
+  {
+    return static_cast<int>(
+      std::max_element(looked.begin(), looked.end(),
+        [value](const PathSample& a, const PathSample& b) { return a.*value < b.*value; }) -
+      looked.begin());
+  };
+  const int fastest = greatest(&PathSample::Speed);
+  const int turning = greatest(&PathSample::TurnRate);
+  this->MarkKeyFrame(time, line);
+  for (int j = 0; j < static_cast<int>(looked.size()); ++j)
+  {
+    if ((j <= end && j % PointsPerSample == 0) || j == fastest || j == turning)
+    {
+      PathSample& sample = looked[j];
+      sample.Position =
+        curve.Position(sample.Segment, static_cast<double>(j) / (looked.size() - 1));
+      this->Samples.push_back(sample);
+    }
+  }
 }
 
 //------------------------------------------------------------------------------

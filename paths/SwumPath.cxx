@@ -186,6 +186,7 @@ FishPathPass BuildSwumPath(const std::vector<FishKeyFrame>& keyFrames, bool open
   pass.Trajectory->SetClosed(swum.Closed ? 1 : 0);
   pass.Start = swum.Start;
   pass.Duration = swum.Duration;
+  pass.Open = open && swum.Segments + 1 == swum.NumberOfKeyFrames;
   pass.Segments = swum.Segments;
   pass.FirstKeyFrame = swum.First;
   pass.NumberOfKeyFrames = swum.NumberOfKeyFrames;

@@ -9,20 +9,26 @@
 #include "FishScene.h"
 #include "vtkTrajectory.h"
 
+#include "vtkCamera.h"
 #include "vtkCellArray.h"
+#include "vtkMath.h"
 #include "vtkPoints.h"
 #include "vtkPolyData.h"
 #include "vtkRenderWindow.h"
 #include "vtkRenderWindowInteractor.h"
 #include "vtkRenderer.h"
 #include "vtkSphereSource.h"
+#include "vtkTubeFilter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 //------------------------------------------------------------------------------
 FishLiveScene::FishLiveScene(fishprogram::Scene& scene, const FishProgramConstants& constants)
   : Scene(scene)
+  , Constants(constants)
+  , TubeRadius(scene.Tube->GetRadius())
   , PathShown(constants.ShowPath)
   , FramePerSample(constants.FramesPerCycle == FishProgramConstants::FramesPerPathSample)
   , FramesPerCycle(::FramesPerCycle(constants))
@@ -149,7 +155,54 @@ void FishLiveScene::Tick()
     }
   }
   this->RenderRequested = false;
+  this->KeepTubeVisible();
   fishprogram::ShowFrame(scene, this->Frame, this->Time, true);
+}
+
+//------------------------------------------------------------------------------
+// The keyframes the constants point at are the path as it was opened; the
+// camera is placed by the path's samples as they are now.
+void FishLiveScene::FrameWholePath()
+{
+  FishProgramConstants framing = this->Constants;
+  framing.FrameWholePath = true;
+  fishprogram::PlaceSceneCamera(this->Scene, framing);
+  this->RenderRequested = true;
+}
+
+//------------------------------------------------------------------------------
+// A pixel's width at the depth of the farthest corner of the path's box in
+// front of the camera: the tube's radius is at least that (a tube of two
+// pixels there, more nearer), or its own, whichever is larger. A tube made
+// thicker gets a tenth to spare, so that the tube filter runs again only
+// now and then while the camera moves away.
+void FishLiveScene::KeepTubeVisible()
+{
+  vtkCamera* camera = this->Scene.SceneRenderer->GetActiveCamera();
+  double position[3];
+  double forward[3];
+  camera->GetPosition(position);
+  camera->GetDirectionOfProjection(forward);
+  double bounds[6];
+  this->Scene.PathPoints->GetBounds(bounds);
+  double depth = 0;
+  for (int corner = 0; corner < 8; ++corner)
+  {
+    const double p[3] = { bounds[corner & 1], bounds[2 + ((corner >> 1) & 1)],
+      bounds[4 + ((corner >> 2) & 1)] };
+    depth = std::max(depth,
+      (p[0] - position[0]) * forward[0] + (p[1] - position[1]) * forward[1] +
+        (p[2] - position[2]) * forward[2]);
+  }
+  const double pixel = 2 * depth *
+    std::tan(vtkMath::RadiansFromDegrees(0.5 * camera->GetViewAngle())) /
+    this->Scene.Window->GetSize()[1];
+  const double needed = std::max(this->TubeRadius, 0.5 * MinimumTubePixels * pixel);
+  const double shown = this->Scene.Tube->GetRadius();
+  if (shown < needed || shown > 1.25 * needed)
+  {
+    this->Scene.Tube->SetRadius(needed > this->TubeRadius ? 1.1 * needed : this->TubeRadius);
+  }
 }
 
 //------------------------------------------------------------------------------

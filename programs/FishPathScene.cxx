@@ -119,6 +119,7 @@ void CreateTrajectory(Scene& scene, const FishKeyFrame* keyFrames, int count)
   const int closed = trajectory->GetClosed();
   scene.StartTime = firstTime;
   scene.PassDuration = closed + span;
+  scene.PassLoops = true;
   scene.Segments = keys;
   scene.FirstKeyFrame = 0;
   scene.NumberOfKeyFrames = keys;
@@ -131,6 +132,7 @@ void UsePathPass(Scene& scene, const FishPathPass& pass)
   scene.Trajectory = pass.Trajectory;
   scene.StartTime = pass.Start;
   scene.PassDuration = pass.Duration;
+  scene.PassLoops = !pass.Open;
   scene.Segments = pass.Segments;
   scene.FirstKeyFrame = pass.FirstKeyFrame;
   scene.NumberOfKeyFrames = pass.NumberOfKeyFrames;
@@ -247,6 +249,15 @@ void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishP
   scene.BackgroundRenderer->SetInteractive(0);
   scene.SceneRenderer->SetInteractive(1);
   scene.Interactor->SetRenderWindow(scene.Window);
+}
+
+//------------------------------------------------------------------------------
+// One period of the path: the pass's duration, a sum in single precision
+// exact in double (the samples' time step is its quotient in single
+// precision, as it has always been).
+double PathPeriod(const Scene& scene)
+{
+  return scene.PassDuration;
 }
 
 //------------------------------------------------------------------------------

@@ -91,6 +91,9 @@ struct Scene
   // apart (the same when the pass is short).
   float StartTime = 0.0f;
   float PassDuration = 1.0f;
+  // Whether the pass ends where it starts (a closed path), so that cycles
+  // follow each other without a seam.
+  bool PassLoops = true;
   int Segments = 1;
   // The pass's own keyframes, which get markers (at most
   // MaxKeyFrameMarkers of them, evenly spread): the trajectory's keyframes
@@ -117,6 +120,9 @@ void BuildPathTube(Scene& scene);
 void BuildBackground(Scene& scene);
 void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run);
 void SamplePath(Scene& scene);
+// One period of the path: its pass's duration, from the first keyframe's
+// time to where the path's samples end.
+double PathPeriod(const Scene& scene);
 // The parts of the above that follow the trajectory's keyframes, for a
 // path that changes: the markers' points and the polyline's one cell.
 void PlaceKeyFrameMarkers(Scene& scene);

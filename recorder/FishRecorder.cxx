@@ -182,11 +182,19 @@ std::string Contents(const RecordingRequest& request, const GltfAnimation& anima
     std::to_string(request.Cycles) + (request.Cycles == 1 ? " cycle" : " cycles") + " of " +
     std::to_string(frames) + " frames at " + std::to_string(request.Fps) + " frames a second), " +
     Size(bytes);
+  const EncodedPicture& skin = capture.GetSkinEncoding();
   const char* join = ": ";
   for (const auto& part : animation.GetSizes())
   {
     line += join + part.first + " " + Size(static_cast<long long>(part.second));
     join = ", ";
+    if (part.first == "skin" && skin.Quality > 0)
+    {
+      char encoding[80];
+      std::snprintf(encoding, sizeof(encoding), " (JPEG of quality %d, %.1f dB from the bitmap)",
+        skin.Quality, skin.Psnr);
+      line += encoding;
+    }
   }
   return line;
 }
@@ -208,7 +216,7 @@ int Export(const RecordingRequest& request)
   OutputFiles outputs;
   GltfAnimation animation(SceneName(request));
   SceneCapture capture(
-    request, animation, gltf ? GltfFile::SkinFileName(request.Output) : "", Interruption);
+    request, animation, gltf ? GltfFile::SkinFileStem(request.Output) : "", Interruption);
   const double started = RecordingProgress::Now();
   const int status = capture.Run();
   if (Interruption)

@@ -29,6 +29,7 @@ int FrameRecording::Run()
   run.Cycles = this->Request.Cycles;
   run.Interact = false;
   run.OffScreen = true;
+  run.SeamlessLoop = !this->Request.ExactFrames;
   run.AfterFrame = [this](vtkRenderWindow* window, int frame, int frames)
   { return this->TakeFrame(window, frame, frames); };
   return RunFishProgram(*this->Request.Constants, run);

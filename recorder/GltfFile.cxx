@@ -28,14 +28,14 @@ std::string NameWithoutExtension(const std::string& path)
 }
 
 //------------------------------------------------------------------------------
-// tinygltf's writer of a picture that a .gltf names: the skin's PNG, as
-// encoded, into the .gltf's folder.
+// tinygltf's writer of a picture that a .gltf names: the skin, as encoded,
+// into the .gltf's folder.
 bool WriteSkin(const std::string* folder, const std::string* fileName, const tinygltf::Image*, bool,
   std::string* uri, void* skin)
 {
   std::string error;
-  const auto* png = static_cast<const GltfSkin*>(skin);
-  const std::string bytes(png->Png.begin(), png->Png.end());
+  const auto* picture = static_cast<const GltfSkin*>(skin);
+  const std::string bytes(picture->Bytes.begin(), picture->Bytes.end());
   if (!WriteNewFile(*folder + "/" + *fileName, bytes, error))
   {
     return false;
@@ -64,9 +64,9 @@ std::string GltfFile::Glb(const tinygltf::Model& model)
 }
 
 //------------------------------------------------------------------------------
-std::string GltfFile::SkinFileName(const std::string& path)
+std::string GltfFile::SkinFileStem(const std::string& path)
 {
-  return NameWithoutExtension(path) + "-skin.png";
+  return NameWithoutExtension(path) + "-skin";
 }
 
 //------------------------------------------------------------------------------
@@ -93,9 +93,13 @@ bool GltfFile::WriteGltf(
       (problem.empty() ? std::string() : ": " + problem);
     return false;
   }
-  const std::string skinPath = FolderOf(path) + "/" + SkinFileName(path);
+  if (!skin)
+  {
+    return true;
+  }
+  const std::string skinPath = FolderOf(path) + "/" + skin->FileName;
   std::ifstream picture(skinPath, std::ios::binary | std::ios::ate);
-  if (skin && (!picture || static_cast<std::size_t>(picture.tellg()) != skin->Png.size()))
+  if (!picture || static_cast<std::size_t>(picture.tellg()) != skin->Bytes.size())
   {
     error = "cannot write '" + skinPath + "'";
     return false;

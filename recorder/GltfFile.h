@@ -7,7 +7,7 @@
 /**
  * A glTF model written by tinygltf: as a binary .glb, one file with the
  * buffer (and with it the skin) inside, or as a .gltf, JSON with the buffer
- * ("NAME.bin") and the skin ("NAME-skin.png") as files beside it. Every file
+ * ("NAME.bin") and the skin ("NAME-skin.jpg", or .png) as files beside it. Every file
  * written is read back before it counts as written: tinygltf itself does not
  * check its writes.
  */
@@ -39,9 +39,10 @@ public:
     std::string& error);
 
   /**
-   * The name of the skin's picture beside a .gltf at path.
+   * The name of the skin's picture beside a .gltf at path, without its
+   * extension, which the picture's encoding gives.
    */
-  static std::string SkinFileName(const std::string& path);
+  static std::string SkinFileStem(const std::string& path);
 };
 
 #endif

@@ -76,9 +76,10 @@ std::string ProgramNames(const char* lastJoin)
 //------------------------------------------------------------------------------
 std::string RecorderUsage()
 {
-  return "usage: pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]\n"
-         "       pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--frames N]\n"
-         "                       [--no-path] [--fish-length L]\n"
+  return "usage: pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N] [--exact-frames]\n"
+         "                       [--lossless-skin]\n"
+         "       pelagrin-record KEYFRAMES.csv OUTPUT [...the same] [--frames N] [--no-path]\n"
+         "                       [--fish-length L]\n"
          "       pelagrin-record --programs\n"
          "  PROGRAM  " +
     ProgramNames(" or ") +
@@ -90,6 +91,10 @@ std::string RecorderUsage()
     "           a .html web page that plays it\n"
     "  --cycles N  animation cycles to record (default 1)\n"
     "  --fps N     frames per second of the video, or of the animation's keys (default 60)\n"
+    "  --exact-frames  the program's own frames to the bit, each cycle ending on its first\n"
+    "              pose again (default: each cycle sampled to loop without a held frame)\n"
+    "  --lossless-skin  for .glb, .gltf and .html: the fish's skin as PNG (default: a JPEG\n"
+    "              that cannot be told from it)\n"
     "  --frames N  for a keyframe file: the most frames a cycle has, 40 a segment up to N\n"
     "              (2 to 100000, default 2000)\n"
     "  --no-path   for a keyframe file: leave out the path's tube and keyframe markers\n"
@@ -106,6 +111,8 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
   commandLine.AddWholeNumber("--fps", MaxFps, request.Fps);
   commandLine.AddFlag("--no-path", noPath);
   commandLine.AddPositiveNumber("--fish-length", request.FishLength);
+  commandLine.AddFlag("--exact-frames", request.ExactFrames);
+  commandLine.AddFlag("--lossless-skin", request.LosslessSkin);
   commandLine.AddWholeNumber("--frames", MaxFramesPerCycle, request.MaxFrames, 2);
   std::vector<std::string> positional;
   if (!commandLine.Parse(argc, argv, positional, error))
@@ -146,8 +153,17 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
       "' draws its fish at its own size";
     return false;
   }
-  return ChooseFormat(request.Output, request.Format, error) &&
-    OutputFolderIsWritable(request.Output, error);
+  if (!ChooseFormat(request.Output, request.Format, error))
+  {
+    return false;
+  }
+  if (request.LosslessSkin && !IsSceneFormat(request.Format))
+  {
+    error = "--lossless-skin is for the animation itself (.glb, .gltf or .html); '" +
+      request.Output + "' holds pictures";
+    return false;
+  }
+  return OutputFolderIsWritable(request.Output, error);
 }
 
 //------------------------------------------------------------------------------

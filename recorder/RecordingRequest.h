@@ -7,9 +7,10 @@
 /**
  * What the recorder is asked to record, read from its command line:
  *
- *   pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]
- *   pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--frames N]
- *                   [--no-path] [--fish-length L]
+ *   pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N] [--exact-frames]
+ *                   [--lossless-skin]
+ *   pelagrin-record KEYFRAMES.csv OUTPUT [...the above] [--frames N] [--no-path]
+ *                   [--fish-length L]
  *
  * PROGRAM is one of the five programs of the settings table. A first
  * argument that is no program's name and ends in .csv is a keyframe file:
@@ -69,6 +70,13 @@ struct RecordingRequest
   RecordingFormat Format = RecordingFormat::Mp4;
   int Cycles = 1;
   int Fps = 60;
+  // The program's own frames to the bit, its cycle ending on its first pose
+  // again; otherwise each cycle is sampled to play as a seamless loop
+  // (FishProgramRun::SeamlessLoop).
+  bool ExactFrames = false;
+  // The exported skin as PNG, every pixel kept; otherwise as a JPEG that
+  // cannot be told from it.
+  bool LosslessSkin = false;
 
   RecordingRequest() = default;
   // Constants may point into the request itself.

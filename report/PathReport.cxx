@@ -130,18 +130,6 @@ bool CheckFolder(const std::string& folder, std::string& error)
   return true;
 }
 
-// The retimed file: a file name that is no folder itself, in a folder
-// that can be written; false with the reason.
-bool CheckFile(const std::string& fileName, std::string& error)
-{
-  if (BaseNameOf(fileName).empty() || IsFolder(fileName))
-  {
-    error = "'" + fileName + "' is a folder, not a file name";
-    return false;
-  }
-  return OutputFolderIsWritable(fileName, error);
-}
-
 // Draws every file of the report into folder (a folder of the outputs'
 // own, committed with them); false with the reason.
 bool WriteReport(const ReportSubject& subject, const PathAnalysis& analysis,
@@ -184,7 +172,7 @@ int ReportPath(int argc, char* argv[])
   // Where it goes first, so that a refusal is its one line.
   request.Folder = WithoutTrailingSlashes(request.Folder);
   if (!CheckFolder(request.Folder, error) ||
-    (!request.Retimed.empty() && !CheckFile(request.Retimed, error)))
+    (!request.Retimed.empty() && !OutputFileIsWritable(request.Retimed, error)))
   {
     Say(error);
     return WrongCommand;

@@ -42,6 +42,8 @@ constexpr int ChartHeight = 360;
 // is labelled instead.
 constexpr int MostLabels = 40;
 constexpr double DegreesPerRadian = 57.29577951308232;
+// Pixels between the ticks of an axis, about.
+constexpr float AxisTickSpacing = 45;
 
 // A table of columns of numbers, the first the x values.
 vtkSmartPointer<vtkTable> Columns(
@@ -124,6 +126,45 @@ std::vector<double> Of(
   }
   return values;
 }
+
+// Fixes an axis's range from 0 (or below, for negative values) to past the
+// largest of the values, at numbers the axis labels well: VTK's own choice
+// may stop short of a spike that a few samples reach.
+void CoverValues(vtkChartXY* chart, int axis, const std::vector<double>& values)
+{
+  double low = 0;
+  double high = 0;
+  for (double value : values)
+  {
+    if (std::isfinite(value))
+    {
+      low = std::min(low, value);
+      high = std::max(high, value);
+    }
+  }
+  if (!(high > low))
+  {
+    high = low + 1;
+  }
+  double niceLow = low;
+  double niceHigh = high;
+  vtkAxis::NiceMinMax(niceLow, niceHigh, ChartHeight - 80, AxisTickSpacing);
+  vtkAxis* a = chart->GetAxis(axis);
+  a->SetBehavior(vtkAxis::FIXED);
+  a->SetRange(std::min(niceLow, low), std::max(niceHigh, high));
+}
+
+// The time axis from the first sample to the last, a whole cycle.
+void CoverTimes(vtkChartXY* chart, const std::vector<double>& times)
+{
+  if (times.size() < 2)
+  {
+    return;
+  }
+  vtkAxis* a = chart->GetAxis(vtkAxis::BOTTOM);
+  a->SetBehavior(vtkAxis::FIXED);
+  a->SetRange(times.front(), times.back());
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -142,12 +183,14 @@ ReportChart::ReportChart(const PathAnalysis& analysis, Kind kind)
   const unsigned char orange[3] = { 220, 120, 20 };
   this->Chart->GetTitleProperties()->SetFontSize(15);
   NameAxis(this->Chart, vtkAxis::BOTTOM, "time");
+  CoverTimes(this->Chart, times);
   if (kind == Kind::Speed)
   {
     this->Chart->SetTitle("Speed along the path (keyframes labelled with their file lines)");
     const auto speed = [](const PathSample& s) { return s.Speed; };
     auto table = Columns({ "time", "speed" }, { times, Of(samples, speed) });
     AddCurve(this->Chart, table, 1, blue);
+    CoverValues(this->Chart, vtkAxis::LEFT, Of(samples, speed));
     NameAxis(this->Chart, vtkAxis::LEFT, "speed (units per time unit)");
     MarkKeyFrames(this->Chart, this->Labels, analysis, speed);
     return;
@@ -160,6 +203,7 @@ ReportChart::ReportChart(const PathAnalysis& analysis, Kind kind)
   auto table = Columns({ "time", "turn rate", "heading lag", "heading lag limit" },
     { times, Of(samples, turn), Of(samples, lag), Of(samples, limit) });
   AddCurve(this->Chart, table, 1, blue);
+  CoverValues(this->Chart, vtkAxis::LEFT, Of(samples, turn));
   AddCurve(this->Chart, table, 2, orange, 1);
   vtkPlot* limitLine = this->Chart->AddPlot(vtkChart::LINE);
   limitLine->SetInputData(table, 0, 3);
@@ -181,6 +225,12 @@ ReportChart::~ReportChart() = default;
 vtkRenderWindow* ReportChart::GetWindow() const
 {
   return this->View->GetRenderWindow();
+}
+
+//------------------------------------------------------------------------------
+void ReportChart::GetAxisRange(int axis, double range[2]) const
+{
+  this->Chart->GetAxis(axis)->GetRange(range);
 }
 
 //------------------------------------------------------------------------------

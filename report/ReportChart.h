@@ -53,6 +53,12 @@ public:
   void SetLabelsVisible(bool visible);
 
   /**
+   * The range an axis shows (vtkAxis::LEFT, BOTTOM...): the left one
+   * covers every value of the blue curve, the bottom one the whole cycle.
+   */
+  void GetAxisRange(int axis, double range[2]) const;
+
+  /**
    * Draws the chart and writes it; false with the reason.
    */
   bool WritePng(const std::string& fileName, std::string& error);

@@ -65,7 +65,7 @@ body { font-family: sans-serif; margin: 2em; color: #102030; background: #f4f8fb
 h1 { font-size: 1.5em; } h2 { font-size: 1.2em; margin-top: 1.5em; }
 table { border-collapse: collapse; font-size: 0.9em; }
 th, td { border: 1px solid #b8c8d8; padding: 0.2em 0.6em; text-align: right; }
-th { background: #dde8f0; } td.kind { text-align: left; font-family: monospace; }
+th { background: #dde8f0; } td.warnings { text-align: left; }
 tr.warned td { background: #fff0d8; }
 img { max-width: 100%; border: 1px solid #b8c8d8; margin: 0.5em 0; display: block; }
 ul.warnings li { margin: 0.3em 0; } code { font-size: 1.05em; }
@@ -108,20 +108,52 @@ void PageWarnings(std::ostringstream& page, const PathAnalysis& a)
   page << "</ul>\n";
 }
 
+// Whether a warning concerns the segment: its keyframes' lines follow each
+// other in the warning's (a speed-jump names the three keyframes of its two
+// segments, a long-way-turn and a heading-lag the two of theirs).
+bool Concerns(const PathWarning& warning, const PathSegment& segment)
+{
+  const std::vector<int>& lines = warning.Lines;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+  {
+    if (lines[i] == segment.FromLine && lines[i + 1] == segment.ToLine)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The warnings of a segment's row, each kind with its message.
+std::string SegmentWarnings(const PathAnalysis& a, const PathSegment& segment)
+{
+  std::string cell;
+  for (const PathWarning& warning : a.GetWarnings())
+  {
+    if (Concerns(warning, segment))
+    {
+      cell += std::string(cell.empty() ? "" : "<br>") + "<code>" + PathWarningName(warning.Kind) +
+        "</code>: " + EscapeHtml(warning.Message);
+    }
+  }
+  return cell;
+}
+
 void PageSegments(std::ostringstream& page, const PathAnalysis& a)
 {
   page << "<h2>Segments</h2>\n<table>\n<tr><th>from line</th><th>to line</th><th>t0</th>"
           "<th>t1</th><th>length</th><th>mean speed</th><th>max speed</th>"
-          "<th>max turn rate (rad/t)</th><th>max heading lag (&deg;)</th></tr>\n";
+          "<th>max turn rate (rad/t)</th><th>max heading lag (&deg;)</th><th>warnings</th></tr>\n";
   for (const PathSegment& s : a.GetSegments())
   {
-    const bool lagging = s.MaxHeadingLag > PathAnalysis::HeadingLagLimit;
-    page << "<tr" << (lagging ? " class=\"warned\"" : "") << "><td>" << s.FromLine << "</td><td>"
-         << s.ToLine << "</td><td>" << Number("%.6g", s.T0) << "</td><td>" << Number("%.6g", s.T1)
-         << "</td><td>" << Number("%.6g", s.Length) << "</td><td>" << Number("%.6g", s.MeanSpeed)
-         << "</td><td>" << Number("%.6g", s.MaxSpeed) << "</td><td>"
+    const std::string warnings = SegmentWarnings(a, s);
+    page << "<tr" << (warnings.empty() ? "" : " class=\"warned\"") << "><td>" << s.FromLine
+         << "</td><td>" << s.ToLine << "</td><td>" << Number("%.6g", s.T0) << "</td><td>"
+         << Number("%.6g", s.T1) << "</td><td>" << Number("%.6g", s.Length) << "</td><td>"
+         << Number("%.6g", s.MeanSpeed) << "</td><td>" << Number("%.6g", s.MaxSpeed) << "</td><td>"
          << Number("%.4g", s.MaxTurnRate) << "</td><td>"
-         << Number("%.1f", s.MaxHeadingLag * DegreesPerRadian) << "</td></tr>\n";
+         << Number("%.1f", s.MaxHeadingLag * DegreesPerRadian) << "</td><td class=\"warnings\">"
+         << warnings << "</td></tr>\n";
   }
   page << "</table>\n";
 }

@@ -42,9 +42,11 @@ const std::string Usage =
   "                 swims it without end:\n"
   "                 drag a keyframe's marker; Tab/Shift+Tab select, the arrow keys and\n"
   "                 Page Up/Down move (Shift: ten times as far), Insert adds, Delete\n"
-  "                 removes, Ctrl+Z/Ctrl+Y undo/redo, Ctrl+S saves, Space pauses\n"
+  "                 removes, Ctrl+Z/Ctrl+Y undo/redo, Ctrl+S saves, Space pauses, f frames\n"
+  "                 the whole path\n"
   "  --save-as OUT.csv  where Ctrl+S saves (default: back to KEYFRAMES.csv); the file it\n"
-  "                 replaces is kept as OUT.csv.bak\n";
+  "                 replaces is kept as OUT.csv.bak; Ctrl+Shift+S saves under a name\n"
+  "                 typed in the window\n";
 
 // The exit status of an unusable keyframe file, besides the program's own.
 constexpr int WrongCommand = 2;
@@ -99,6 +101,13 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
   if (request.Edit && commandLine.Given("--cycles"))
   {
     error = "--edit swims the path without end: leave out --cycles";
+    return false;
+  }
+  // Checked now, like every output, rather than at the first Ctrl+S.
+  if (request.Edit && commandLine.Given("--save-as") &&
+    !KeyFrameDocument::CanSaveTo(request.SaveAs, error))
+  {
+    error = "--save-as: " + error;
     return false;
   }
   request.FileName = files.empty() ? std::string() : files[0];

@@ -131,6 +131,13 @@ private:
 bool OutputFolderIsWritable(const std::string& output, std::string& error);
 
 /**
+ * Whether fileName names a file that can be written: no folder itself, in
+ * a folder that exists and can be written; false, with one line, when
+ * not. For a refusal before anything is written.
+ */
+bool OutputFileIsWritable(const std::string& fileName, std::string& error);
+
+/**
  * Writes a new file of the run's own (inside a folder from AddFiles)
  * whole, flushed and checked. False, with one line in error.
  */

@@ -111,6 +111,12 @@ public:
    */
   bool Save(const std::string& target, std::string& message);
 
+  /**
+   * Whether target can be saved to: a name that is no folder, in a folder
+   * that exists and can be written. False, with one line in error.
+   */
+  static bool CanSaveTo(const std::string& target, std::string& error);
+
 private:
   // Lines [First, First + Before.size()) became After; the keyframe
   // concerned was on LineBefore and is on LineAfter.

@@ -42,6 +42,7 @@
 #include <vector>
 
 struct KeyFramePath;
+class PathCurve;
 
 /**
  * One segment of the path as swum, from a keyframe to the next (on a closed
@@ -115,10 +116,11 @@ public:
   /**
    * Analyses the path as swum (its KeyFrames, with their file Lines).
    * samplesPerSegment samples of each segment are kept for plots, and
-   * more are looked at for the greatest speed, turn rate and lag. Where
-   * that would keep more than mostSamples (0: no limit), only the segments
-   * of every so many keyframes keep theirs, evenly spread, and only those
-   * keyframes are marked for plots.
+   * more are looked at for the greatest speed, turn rate and lag; the
+   * samples where a segment is fastest and turns fastest are kept too.
+   * Where that would keep more than mostSamples (0: no limit), only the
+   * segments of every so many keyframes keep theirs, evenly spread, and
+   * only those keyframes are marked for plots.
    */
   explicit PathAnalysis(const KeyFramePath& path, int samplesPerSegment = 32, int mostSamples = 0);
 
@@ -140,6 +142,8 @@ public:
   const std::vector<int>& GetKeySamples() const { return this->KeySamples; }
 
 private:
+  void KeepSamples(
+    const PathCurve& curve, std::vector<PathSample>& looked, int end, double time, int line);
   void WarnOfSpeedJumps();
   void WarnOfLongWayTurns(const KeyFramePath& path);
   void WarnOfHeadingLags();

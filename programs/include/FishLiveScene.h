@@ -90,15 +90,34 @@ public:
   /**
    * One tick of the program's timer: the events waiting are handled, the
    * call before the frame is made, and the next frame is shown; paused, the
-   * same frame again when anything has changed.
+   * same frame again when anything has changed. The tube is drawn no
+   * thinner than MinimumTubePixels across, however far the camera stands.
    */
   void Tick();
 
-private:
-  int CycleFrames() const;
+  /**
+   * Places the camera, looking the program's fixed way, where the whole
+   * path and the fish around it fit in the window, as at the start.
+   */
+  void FrameWholePath();
+
+  /**
+   * The camera's clipping range made to hold the whole path with the
+   * fish's length round it, after the path or the camera has moved.
+   */
   void KeepWholePathInDepth();
 
+  // The least width of the path's tube on the screen, in pixels.
+  static constexpr double MinimumTubePixels = 2.0;
+
+private:
+  int CycleFrames() const;
+  void KeepTubeVisible();
+
   fishprogram::Scene& Scene;
+  const FishProgramConstants Constants;
+  // The tube's radius as the program draws it, in the path's units.
+  const double TubeRadius;
   const bool PathShown;
   // Whether a cycle has a frame per path sample (else a fixed count).
   const bool FramePerSample;

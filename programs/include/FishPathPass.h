@@ -23,6 +23,9 @@ struct FishPathPass
   // One pass runs from Start for Duration time units.
   float Start = 0.0f;
   float Duration = 1.0f;
+  // An open path ends elsewhere than it starts: the next pass starts again
+  // from its start.
+  bool Open = false;
   // Segments from keyframe to keyframe in one pass; a cycle has a number
   // of frames for each, up to a cap.
   int Segments = 1;

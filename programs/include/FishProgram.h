@@ -114,6 +114,16 @@ struct FishProgramRun
   // sets the window's title and the fish's pose and amplitude before
   // AfterFrame sees it; the renders before the animation are made as ever.
   bool RenderFrames = true;
+  // Whether the cycle is sampled to play as a loop. The program's cycle of
+  // N frames steps the clock by a period over N - 1, so its last frame
+  // shows the first pose again and a looping player would hold it still
+  // for a frame at every turn. A seamless cycle takes frame k at the first
+  // keyframe's time plus k periods over N (computed, not summed), so that
+  // the step from its last frame to the next cycle's first is an ordinary
+  // one. The bend is the program's, frame by frame: its 20-frame period
+  // divides the cycle of a program that swims its path (40 frames a
+  // keyframe), so it steps on evenly across the seam too.
+  bool SeamlessLoop = false;
   // Called once, when the scene is built and the fish stands at its start,
   // right before the first animation frame.
   std::function<void(const FishSceneParts& parts)> BeforeAnimation;

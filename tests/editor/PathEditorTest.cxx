@@ -29,6 +29,7 @@
 #include "vtkRenderer.h"
 #include "vtkSphereSource.h"
 #include "vtkTextActor.h"
+#include "vtkTubeFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -112,17 +113,21 @@ public:
   void Frame() { this->Interactor->InvokeEvent(vtkCommand::TimerEvent); }
 
   // A key pressed and released as X reports it, then a frame. "ctrl+z",
-  // "shift+Tab" and the like hold the modifier.
+  // "shift+Tab", "ctrl+shift+S" and the like hold the modifiers.
   void Key(const std::string& press)
   {
-    const bool control = press.rfind("ctrl+", 0) == 0;
-    const bool shift = press.rfind("shift+", 0) == 0;
-    const std::string keySym =
-      press.substr(press.find('+') == std::string::npos ? 0 : press.find('+') + 1);
-    char code = keySym.size() == 1 ? keySym[0]
-      : keySym == "Tab"            ? '\t'
-      : keySym == "space"          ? ' '
-                                   : 0;
+    const std::size_t plus = press.rfind('+');
+    const std::string modifiers = plus == std::string::npos ? "" : press.substr(0, plus + 1);
+    const bool control = modifiers.find("ctrl+") != std::string::npos;
+    const bool shift = modifiers.find("shift+") != std::string::npos;
+    const std::string keySym = press.substr(modifiers.size());
+    const std::string named[][2] = { { "Tab", "\t" }, { "space", " " }, { "slash", "/" },
+      { "period", "." }, { "minus", "-" }, { "underscore", "_" } };
+    char code = keySym.size() == 1 ? keySym[0] : 0;
+    for (const auto& name : named)
+    {
+      code = keySym == name[0] ? name[1][0] : code;
+    }
     if (control)
     {
       code = static_cast<char>(code & 0x1f);
@@ -140,6 +145,20 @@ public:
     for (std::string press; words >> press;)
     {
       this->Key(press);
+    }
+  }
+
+  // Text typed a key a character, each named as X names it.
+  void Type(const std::string& text)
+  {
+    for (const char c : text)
+    {
+      const std::string keySym = c == '/' ? "slash"
+        : c == '.'                        ? "period"
+        : c == '-'                        ? "minus"
+        : c == '_'                        ? "underscore"
+                                          : std::string(1, c);
+      this->Key(keySym);
     }
   }
 
@@ -594,18 +613,22 @@ TEST(PathEditor, RefusedEditsChangeNothing)
     << run.Err;
 }
 
-// A save that cannot be written (its folder is a file, which root cannot
-// write into either) keeps the edits; closing then says once that they are
-// unsaved, and the second close quits.
+// A save that cannot be written (its folder, there when the editor
+// started, has become a file, which root cannot write into either) keeps
+// the edits and says how to save them elsewhere; closing then says once
+// that they are unsaved, and the second close quits.
 TEST(PathEditor, ClosingWithUnsavedChangesWarnsOnceThenQuits)
 {
   Scratch scratch;
   const std::string file = scratch.Write("square.csv", Square);
-  const std::string blocked = scratch.Write("blocker", "a file, not a folder\n") + "/out.csv";
+  std::filesystem::create_directory(scratch / "blocker");
+  const std::string blocked = scratch / "blocker/out.csv";
   const EditorRun run =
     RunEditor(scratch, { "pelagrin-swim", file, "--edit", "--save-as", blocked },
       [&](Editor& editor)
       {
+        std::filesystem::remove(scratch / "blocker");
+        scratch.Write("blocker", "a file, not a folder\n");
         editor.Keys("Tab Right ctrl+s");
         EXPECT_NE(editor.Status().find("cannot write " + blocked), std::string::npos)
           << editor.Status();
@@ -620,11 +643,106 @@ TEST(PathEditor, ClosingWithUnsavedChangesWarnsOnceThenQuits)
   const std::size_t editorLines = run.Err.find("cannot write");
   ASSERT_NE(editorLines, std::string::npos) << run.Err;
   EXPECT_EQ(run.Err.substr(editorLines),
-    "cannot write " + blocked + ": Not a directory; the edits are not saved\n" + file +
-      ": the changes are not saved; Ctrl+S saves them to " + blocked +
+    "cannot write " + blocked +
+      ": Not a directory; the edits are not saved: Ctrl+Shift+S saves them under another name\n" +
+      file + ": the changes are not saved; Ctrl+S saves them to " + blocked +
       ", closing again leaves them unsaved\n");
   EXPECT_EQ(Contents(file), Square);
 }
+// Ctrl+Shift+S asks for a name in the status line: a name in no folder is
+// refused there and the typing goes on (e and q are letters then); Enter
+// saves under the name typed, and Ctrl+S saves there afterwards; Escape
+// gives up.
+TEST(PathEditor, CtrlShiftSSavesUnderATypedName)
+{
+  Scratch scratch;
+  const std::string file = scratch.Write("square.csv", Square);
+  const EditorRun run = RunEditor(scratch, { "pelagrin-swim", file, "--edit" },
+    [&](Editor& editor)
+    {
+      editor.Keys("Tab Right ctrl+shift+S");
+      editor.Type(scratch / "no/queue.csv");
+      EXPECT_NE(editor.Status().find("save as: " + scratch / "no/queue.csv_"), std::string::npos)
+        << editor.Status();
+      editor.Key("Return");
+      EXPECT_NE(editor.Status().find("the folder '" + scratch / "no" + "' of"), std::string::npos)
+        << editor.Status();
+      EXPECT_FALSE(editor.Interactor->GetDone());
+      for (int i = 0; i < 12; ++i)
+      {
+        editor.Key("BackSpace");
+      }
+      editor.Type("mine.csv");
+      editor.Key("Return");
+      EXPECT_NE(editor.Status().find("wrote " + scratch / "mine.csv"), std::string::npos)
+        << editor.Status();
+      editor.Keys("Right ctrl+s ctrl+shift+S");
+      editor.Type("x");
+      editor.Key("Escape");
+      EXPECT_NE(editor.Status().find("not saved under another name"), std::string::npos)
+        << editor.Status();
+    });
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(Contents(file), Square);
+  // Saved twice there: a new file has nothing to keep as its backup.
+  const std::string wrote = "wrote " + scratch / "mine.csv" + ": 4 keyframes\n";
+  EXPECT_EQ(run.Out, wrote + wrote);
+  EXPECT_FALSE(std::filesystem::exists(scratch / "mine.csv.bak"));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "x"));
+}
+
+// The selected keyframe moved far to the right by the keys: the view
+// follows it, keeping it inside the window; f frames the whole path again,
+// every keyframe in the window; and with the camera far back, the tube is
+// still two pixels across.
+TEST(PathEditor, TheViewFollowsTheSelectionAndFFramesThePath)
+{
+  Scratch scratch;
+  const std::string file = scratch.Write("square.csv", Square);
+  const EditorRun run = RunEditor(scratch, { "pelagrin-swim", file, "--edit" },
+    [&](Editor& editor)
+    {
+      const int* size = editor.Interactor->GetRenderWindow()->GetSize();
+      const auto inWindow = [&](const Point& p)
+      {
+        const std::array<int, 2> at = editor.OnScreen(p);
+        return at[0] >= 0 && at[0] < size[0] && at[1] >= 0 && at[1] < size[1];
+      };
+      editor.Key("Tab");
+      for (int i = 0; i < 40; ++i)
+      {
+        editor.Key("shift+Right");
+        ASSERT_TRUE(inWindow(editor.Selection())) << "after " << i + 1 << " steps";
+      }
+      const Point moved = editor.Markers()[0];
+      EXPECT_GT(Distance(moved, SquareKeys[0]), 15.0);
+      EXPECT_FALSE(inWindow(SquareKeys[2])) << "the view has followed the keyframe away";
+      editor.Key("f");
+      for (const Point& marker : editor.Markers())
+      {
+        EXPECT_TRUE(inWindow(marker));
+      }
+
+      editor.Camera()->Dolly(0.02);
+      editor.Frame();
+      vtkTubeFilter* tube = nullptr;
+      vtkActorCollection* actors = editor.Renderer->GetActors();
+      actors->InitTraversal();
+      while (vtkActor* actor = actors->GetNextActor())
+      {
+        tube = tube ? tube : vtkTubeFilter::SafeDownCast(actor->GetMapper()->GetInputAlgorithm());
+      }
+      ASSERT_NE(tube, nullptr);
+      double farthest = 0;
+      for (const Point& marker : editor.Markers())
+      {
+        farthest = std::max(farthest, editor.PixelSize(marker));
+      }
+      EXPECT_GE(2 * tube->GetRadius(), 2 * farthest) << "the tube is thinner than two pixels";
+    });
+  EXPECT_EQ(run.Status, 0);
+}
+
 // Frames of 20 ms, a rebuilding one of 28 ms: a rebuild costs 8 ms, so
 // the next is due 80 ms after it.
 TEST(RebuildPace, RebuildsNoMoreOftenThanKeepsThemUnderATenthOfTheTime)

@@ -7,6 +7,7 @@
 #include "PathPicture.h"
 #include "ReportChart.h"
 
+#include "vtkAxis.h"
 #include "vtkImageData.h"
 #include "vtkNew.h"
 #include "vtkPNGReader.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -141,6 +143,64 @@ TEST(ReportPictures, TurningChartWithItsKeyFramesLabelled)
     "turning", 960, 360,
     [&chart](const std::string& file, std::string& error) { return chart.WritePng(file, error); },
     [&chart](bool visible) { chart.SetLabelsVisible(visible); });
+}
+
+// Each chart's axes hold all of its curve, and the curve reaches the
+// greatest values the table gives: on the path above, and on one whose
+// long-way turn and fast closing segment make spikes of turn rate and
+// speed.
+TEST(ReportPictures, AxesCoverAllTheirData)
+{
+  KeyFramePath spiky;
+  std::string error;
+  ASSERT_TRUE(ParseKeyFrameText("spiky.csv",
+    "time,x,y,z,angle,ax,ay,az\n0,0,0,0,0,0,0,1\n1,6,0,0,0,0,0,1\n2,6,4,0,1.5708,0,0,1\n"
+    "3,5.5,4.2,0,5,0,0,1\n",
+    spiky, error))
+    << error;
+  const PathAnalysis spikes(spiky);
+  for (const PathAnalysis* analysis : { &Analysis(), &spikes })
+  {
+    const std::vector<PathSample>& samples = analysis->GetSamples();
+    for (const ReportChart::Kind kind : { ReportChart::Kind::Speed, ReportChart::Kind::Turning })
+    {
+      const bool speed = kind == ReportChart::Kind::Speed;
+      SCOPED_TRACE(speed ? "speed" : "turning");
+      ReportChart chart(*analysis, kind);
+      std::string file = Scratch("axes.png");
+      ASSERT_TRUE(chart.WritePng(file, error)) << error;
+      std::remove(file.c_str());
+      double values[2];
+      double times[2];
+      chart.GetAxisRange(vtkAxis::LEFT, values);
+      chart.GetAxisRange(vtkAxis::BOTTOM, times);
+      for (const PathSample& sample : samples)
+      {
+        const double value = speed ? sample.Speed : sample.TurnRate;
+        EXPECT_LE(value, values[1]) << "at time " << sample.Time;
+        EXPECT_GE(value, values[0]) << "at time " << sample.Time;
+      }
+      // The curve reaches each segment's greatest value, as the table
+      // gives it.
+      const std::vector<PathSegment>& segments = analysis->GetSegments();
+      for (std::size_t s = 0; s < segments.size(); ++s)
+      {
+        double reached = 0;
+        for (const PathSample& sample : samples)
+        {
+          if (sample.Segment == static_cast<int>(s))
+          {
+            reached = std::max(reached, speed ? sample.Speed : sample.TurnRate);
+          }
+        }
+        EXPECT_EQ(reached, speed ? segments[s].MaxSpeed : segments[s].MaxTurnRate)
+          << "segment " << s;
+      }
+      EXPECT_LE(times[0], samples.front().Time);
+      EXPECT_GE(times[1], samples.back().Time);
+      EXPECT_DOUBLE_EQ(times[1] - times[0], analysis->GetPeriod());
+    }
+  }
 }
 
 TEST(ReportPictures, PathPictureWithItsKeyFramesLabelled)

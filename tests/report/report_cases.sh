@@ -185,6 +185,37 @@ assert not report["warnings"], report["warnings"][:3]
 EOF_PY
   fail "the track's report"
 
+echo "== the segment table marks every warning's rows, each with its message"
+# Own angles that turn the long way twice, with a fast closing segment.
+printf 'time,x,y,z,angle,ax,ay,az\n0,0,0,0,0,0,0,1\n1,6,0,0,0,0,0,1\n2,6,4,0,1.5708,0,0,1\n3,5.5,4.2,0,5,0,0,1\n' \
+  >"$scratch/hurried.csv"
+report "$scratch/hurried.csv" "$area/hurried"
+[ "$status" -eq 0 ] || fail "hurried.csv: status $status: $(cat "$scratch/stderr")"
+"$python" - "$area/hurried/report.json" "$area/hurried/index.html" "$area/uneven/report.json" \
+  "$area/uneven/index.html" <<'EOF_PY' || fail "the segment table"
+import html, json, re, sys
+kinds = set()
+for report_name, page_name in zip(sys.argv[1::2], sys.argv[2::2]):
+    report = json.load(open(report_name))
+    page = open(page_name).read()
+    rows = {}
+    for row in re.findall(r"<tr( class=\"warned\")?><td>(\d+)</td><td>(\d+)</td>(.*?)</tr>", page):
+        rows[(int(row[1]), int(row[2]))] = (row[0] != "", row[3])
+    assert len(rows) == len(report["segments"]), (len(rows), page_name)
+    marked = set()
+    for warning in report["warnings"]:
+        lines = warning["lines"]
+        for pair in zip(lines, lines[1:]):
+            warned, cells = rows[pair]
+            entry = "<code>%s</code>: %s" % (warning["kind"], html.escape(warning["message"], False))
+            assert warned and entry in cells, (pair, warning, cells)
+            marked.add(pair)
+        kinds.add(warning["kind"])
+    # No row is marked without a warning.
+    assert all(not warned for pair, (warned, _) in rows.items() if pair not in marked), rows
+assert {"speed-jump", "long-way-turn", "heading-lag"} <= kinds, kinds
+EOF_PY
+
 echo "== a report into a folder that holds files already"
 printf 'old' >"$area/out/report.json"
 printf 'mine' >"$area/out/notes.txt"

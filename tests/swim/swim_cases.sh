@@ -63,7 +63,24 @@ one frame a cycle|pelagrin-swim: --frames needs a whole number from 2 to 100000,
 too many frames|pelagrin-swim: --frames needs a whole number from 2 to 100000, not '100001'|"$scratch/good.csv" --frames 100001
 a path line with another word|$scratch/round.csv:1: '# path:' takes 'open' or 'closed', not 'round'|"$scratch/round.csv"
 editing a long file|pelagrin-swim: $scratch/long.csv has 1001 keyframes; --edit takes files of up to 1000 .*|"$scratch/long.csv" --edit
+save-as in a missing folder|pelagrin-swim: --save-as: the folder '$scratch/no' of '$scratch/no/out.csv' does not exist|"$scratch/good.csv" --edit --save-as "$scratch/no/out.csv"
+save-as in a file|pelagrin-swim: --save-as: the folder '$scratch/good.csv' of '$scratch/good.csv/out.csv' does not exist|"$scratch/good.csv" --edit --save-as "$scratch/good.csv/out.csv"
+save-as naming a folder|pelagrin-swim: --save-as: '$scratch' is a folder, not a file name|"$scratch/good.csv" --edit --save-as "$scratch"
 EOF_CASES
+# A folder that exists but cannot be written, as a user who does not own
+# it, running a copy of pelagrin-swim, and of the motion library it loads,
+# that user can reach.
+mkdir -p "$scratch/public" "$scratch/locked"
+cp ./pelagrin-swim "$(ldd ./pelagrin-swim | awk '/libPelagrinMotion/ { print $3 }')" \
+  "$scratch/good.csv" "$scratch/public/"
+chmod 755 "$scratch" "$scratch/public" "$scratch/locked"
+chmod 644 "$scratch/public/good.csv"
+env -u DISPLAY setpriv --reuid 65534 --regid 65534 --clear-groups -- \
+  env LD_LIBRARY_PATH="$scratch/public" "$scratch/public/pelagrin-swim" "$scratch/public/good.csv" \
+  --edit --save-as "$scratch/locked/out.csv" >/dev/null 2>"$scratch/stderr"
+status=$?
+[ "$status" -eq 2 ] && [ "$(cat "$scratch/stderr")" = "pelagrin-swim: --save-as: the folder '$scratch/locked' of '$scratch/locked/out.csv' cannot be written" ] ||
+  fail "save-as in an unwritable folder: status $status, '$(cat "$scratch/stderr")'"
 
 echo "== a usable file without a display: status 1, one line that says what to do"
 printf 'time,x,y,z,angle,ax,ay,az\n0,0,0,0,0,0,0,1\n1,4,0,0,0,0,0,1\n' >"$scratch/still.csv"
