@@ -24,6 +24,7 @@
 #include "FishProgramTable.h"
 #include "FishSceneSettings.h"
 #include "ReplaceFile.h"
+#include "XDisplay.h"
 #include "vtkShapeTransform.h"
 
 #include <vtkBMPReader.h>
@@ -126,6 +127,7 @@ int Usage()
 
 int main(int argc, char* argv[])
 {
+  XDisplayScope display;
   if (argc != 3)
   {
     return Usage();
@@ -159,6 +161,7 @@ int main(int argc, char* argv[])
   vtkNew<vtkRenderer> scene;
   scene->SetLayer(1);
   vtkNew<vtkRenderWindow> window;
+  UseXDisplay(window);
   window->SetOffScreenRendering(1);
   window->SetNumberOfLayers(2);
   window->AddRenderer(background);

@@ -9,6 +9,7 @@
 // behind, the window with its two layers, and the samples along the path.
 #include "FishScene.h"
 #include "FishSceneSettings.h"
+#include "XDisplay.h"
 
 #include "vtkTrajectory.h"
 
@@ -232,6 +233,7 @@ void BuildBackground(Scene& scene)
 //------------------------------------------------------------------------------
 void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run)
 {
+  UseXDisplay(scene.Window);
   scene.Window->SetOffScreenRendering(run.OffScreen ? 1 : 0);
   scene.BackgroundRenderer->SetLayer(BackgroundLayer);
   scene.SceneRenderer->SetLayer(SceneLayer);

@@ -9,9 +9,9 @@
 // that every way out releases it.
 #include "FishProgram.h"
 
-#include "FishDisplay.h"
 #include "FishLiveScene.h"
 #include "FishScene.h"
+#include "XDisplay.h"
 #include "vtkTrajectory.h"
 
 #include "vtkActor.h"
@@ -129,11 +129,12 @@ FishSceneParts PartsOf(Scene& scene, const FishProgramConstants& constants)
 
 //------------------------------------------------------------------------------
 // VTK's X window aborts the process when it cannot reach its display; a
-// user over SSH, say, gets this line instead.
+// user over SSH, say, gets this line instead. The connection opened here is
+// the one the window draws on.
 bool DisplayIsReachable()
 {
   std::string why;
-  if (XDisplayIsReachable(why))
+  if (OpenXDisplay(why))
   {
     return true;
   }

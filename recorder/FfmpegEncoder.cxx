@@ -6,6 +6,8 @@
 =========================================================================*/
 #include "FfmpegEncoder.h"
 
+#include "ExitCleanup.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -127,6 +129,7 @@ bool FfmpegEncoder::Start(const std::vector<std::string>& arguments, std::string
   }
   close(pipeEnds[0]);
   this->Input = pipeEnds[1];
+  this->AbortOnExit = std::make_unique<ExitCleanup>([this] { this->Abort(); });
   return true;
 }
 

@@ -9,7 +9,8 @@
  * bottom up, as VTK reads a window) from a pipe and encoding them in the
  * format of the recording. ffmpeg ends with the recorder, however the
  * recorder ends; an encoder that is neither finished nor aborted is killed
- * when the object goes.
+ * when the object goes, and when the run ends at once (RunExitCleanups), before
+ * the output it was writing is removed.
  */
 
 #ifndef FfmpegEncoder_h
@@ -19,9 +20,12 @@
 
 #include <csignal>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+class ExitCleanup;
 
 class FfmpegEncoder
 {
@@ -77,6 +81,7 @@ private:
   const volatile std::sig_atomic_t* Interruption;
   pid_t Process = -1;
   int Input = -1;
+  std::unique_ptr<ExitCleanup> AbortOnExit;
 };
 
 #endif

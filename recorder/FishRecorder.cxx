@@ -7,7 +7,6 @@
 #include "FishRecorder.h"
 
 #include "FileNames.h"
-#include "FishDisplay.h"
 #include "FishProgramTable.h"
 #include "FrameRecording.h"
 #include "GltfAnimation.h"
@@ -16,6 +15,7 @@
 #include "RecordingRequest.h"
 #include "SceneCapture.h"
 #include "ViewerPage.h"
+#include "XDisplay.h"
 
 #include <csignal>
 #include <cstdio>
@@ -277,7 +277,7 @@ int RecordFishProgram(int argc, char* argv[])
     return Failed;
   }
   std::string why;
-  if (!XDisplayIsReachable(why))
+  if (!OpenXDisplay(why))
   {
     Say("there is no X display to draw on (" + why +
       "); a virtual one will do, for example: xvfb-run -a pelagrin-record ...");

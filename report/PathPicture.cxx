@@ -6,6 +6,8 @@
 =========================================================================*/
 #include "PathPicture.h"
 
+#include "XDisplay.h"
+
 #include "FishSceneSettings.h"
 #include "PathAnalysis.h"
 #include "ReportChart.h"
@@ -183,6 +185,7 @@ PathPicture::PathPicture(const PathAnalysis& analysis)
   BuildKeyFrames(*scene, analysis);
   this->Labels->SetMapper(scene->LabelMapper);
 
+  UseXDisplay(this->Window);
   this->Window->SetOffScreenRendering(1);
   this->Window->SetSize(PictureWidth, PictureHeight);
   this->Window->SetMultiSamples(0);

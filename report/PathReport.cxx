@@ -8,7 +8,6 @@
 
 #include "CommandLine.h"
 #include "FileNames.h"
-#include "FishDisplay.h"
 #include "OutputFiles.h"
 #include "PathAnalysis.h"
 #include "PathPicture.h"
@@ -16,6 +15,7 @@
 #include "ReadSwimPath.h"
 #include "ReportChart.h"
 #include "ReportText.h"
+#include "XDisplay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -190,7 +190,7 @@ int ReportPath(int argc, char* argv[])
     Say(error);
     return WrongCommand;
   }
-  if (!XDisplayIsReachable(error))
+  if (!OpenXDisplay(error))
   {
     Say("there is no X display to draw on (" + error +
       "); a virtual one will do, for example: xvfb-run -a pelagrin-report ...");

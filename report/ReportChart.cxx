@@ -6,6 +6,8 @@
 =========================================================================*/
 #include "ReportChart.h"
 
+#include "XDisplay.h"
+
 #include "ChartLabels.h"
 #include "PathAnalysis.h"
 
@@ -171,6 +173,7 @@ void CoverTimes(vtkChartXY* chart, const std::vector<double>& times)
 ReportChart::ReportChart(const PathAnalysis& analysis, Kind kind)
 {
   vtkRenderWindow* window = this->View->GetRenderWindow();
+  UseXDisplay(window);
   window->SetOffScreenRendering(1);
   window->SetSize(ChartWidth, ChartHeight);
   window->SetMultiSamples(0);

@@ -6,6 +6,8 @@
 =========================================================================*/
 #include "ProgramHarness.h"
 
+#include "XDisplay.h"
+
 #include "vtkActor.h"
 #include "vtkCallbackCommand.h"
 #include "vtkCommand.h"
@@ -242,6 +244,10 @@ void RegisterHarnessOnce()
   }
   vtkObjectFactory::SetAllEnableFlags(1, "vtkRenderWindowInteractor", "HarnessInteractor");
   vtkObjectFactory::SetAllEnableFlags(1, "vtkRenderWindow", "HarnessRenderWindow");
+  // The windows of one run outlive it (the tests read them afterwards), and
+  // the runs follow each other: all of them draw on the process's one
+  // connection, which the entries' own scopes therefore leave open.
+  KeepXDisplayToTheEnd();
   registered = true;
 }
 
