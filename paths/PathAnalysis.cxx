@@ -81,7 +81,7 @@ double TurnRate(const PathCurve& curve, double start, double end, double t)
 // its two mends.
 const char* const UnitClosingMends =
   "; the closing segment back to the first keyframe always lasts one time unit: end the file "
-  "with a closing row (a last row at the first row's position, its time the period), or let "
+  "with a closing row (a last row at the position of the first, its time the period), or let "
   "--even-speed retime the path";
 
 // "line 5 to line 6", or for the closing segment "line 9 back to line 2".

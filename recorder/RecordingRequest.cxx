@@ -174,9 +174,8 @@ bool ReadRequestedPath(RecordingRequest& request)
     return false;
   }
   request.Pass = BuildSwumPath(request.Path.Path.KeyFrames, request.Path.Path.Open);
-  request.SwimConstants =
-    KeyFramePathConstants(request.Path.Path.KeyFrames, request.Pass, request.ShowPath,
-      request.Path.Size.Length, request.MaxFrames);
+  request.SwimConstants = KeyFramePathConstants(request.Path.Path.KeyFrames, request.Pass,
+    request.ShowPath, request.Path.Size.Length, request.MaxFrames);
   request.Constants = &request.SwimConstants;
   return true;
 }

@@ -18,8 +18,8 @@
  * swum twice) in 40 frames a segment up to --frames N (2 to
  * MaxFramesPerCycle, default 2000), the clock starts at the first
  * keyframe's time, and the camera looks the programs' fixed way from where
- * the whole path and the fish fit in the window. After N cycles (1 to MaxCycles, default DefaultCycles) the window
- * is the user's until it is closed. The fish is drawn at its own size, or
+ * the whole path and the fish fit in the window. After N cycles (1 to MaxCycles, default
+ * DefaultCycles) the window is the user's until it is closed. The fish is drawn at its own size, or
  * in proportion to a path far smaller or larger than it, or L long in the
  * path's units (FishSize.h); the tube and markers follow its size.
  *
