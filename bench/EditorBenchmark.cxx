@@ -7,10 +7,9 @@
 // The frame pace of pelagrin-swim --edit while a keyframe is dragged,
 // against the program without the editor: a tool run by hand, not a test.
 //
-// It runs the real pelagrin-swim (its own entry source, main renamed
-// SwimEntry) in the tool, with the test harness's interactor, on a
-// positions-only knot of 100 keyframes (4,000 frames a cycle), and times,
-// in one run:
+// It runs the real pelagrin-swim (its entry, SwimFishPath) in the tool, with the test harness's
+// interactor, on a positions-only knot of 100 keyframes (4,000 frames a cycle), and times, in one
+// run:
 //   - the animation without the editor: the first frames of its cycle (the
 //     rest of the cycle still runs, undrawn);
 //   - with --edit, frames with the editor idle and frames while a keyframe
@@ -29,6 +28,7 @@
 //   kill <the Xvfb's process id>
 // --frames N: frames timed in each way (default 800).
 
+#include "FishSwim.h"
 #include "KeyFrameDocument.h"
 #include "KeyFrameFile.h"
 #include "PathAnalysis.h"
@@ -60,15 +60,11 @@
 #define PELAGRIN_RUN_DIR "."
 #endif
 
-int SwimEntry(int argc, char* argv[]);
-
 namespace
 {
 constexpr int KeyFrames = 100;
 constexpr int WarmUpFrames = 30;
 constexpr int Blocks = 16;
-
-std::vector<std::string> Arguments;
 
 double Now()
 {
@@ -121,7 +117,6 @@ bool MarkerOnScreen(vtkRenderer* renderer, int index, int at[2])
 // the warm-up, drawn; the rest of the cycle is left undrawn.
 double PlainFramesPerSecond(const std::string& file, int frames)
 {
-  Arguments = { "pelagrin-swim", file, "--cycles", "1" };
   std::vector<double> ends;
   ProgramHooks hooks;
   hooks.DrawFrame = [&](int frame) { return frame <= WarmUpFrames + frames; };
@@ -132,17 +127,20 @@ double PlainFramesPerSecond(const std::string& file, int frames)
       ends.push_back(Now());
     }
   };
-  RunProgram(hooks, PELAGRIN_RUN_DIR);
+  RunProgram(
+    hooks,
+    [&] {
+      return CallEntry(SwimFishPath, { "pelagrin-swim", file, "--cycles", "1" });
+    },
+    PELAGRIN_RUN_DIR);
   return ends.size() > 1 ? (ends.size() - 1) / (ends.back() - ends.front()) : 0;
 }
 
 struct EditorPace
 {
   // Frames per second, and the median frame in milliseconds.
-  double Idle = 0;
-  double Dragging = 0;
-  double IdleMedian = 0;
-  double DraggingMedian = 0;
+  double Idle = 0, Dragging = 0;
+  double IdleMedian = 0, DraggingMedian = 0;
   // The dragged frames, those that rebuilt the path, and the milliseconds
   // of such a frame in the path's filters.
   int DraggedFrames = 0;
@@ -206,7 +204,6 @@ vtkAlgorithm* FindActorInput(vtkRenderer* renderer, bool (*is)(vtkAlgorithm*))
 // dragged round a circle of 30 pixels, in alternating blocks.
 EditorPace EditorFramesPerSecond(const std::string& file, int frames)
 {
-  Arguments = { "pelagrin-swim", file, "--edit" };
   EditorPace pace;
   ProgramHooks hooks;
   hooks.OnStart = [&](vtkRenderWindowInteractor* interactor)
@@ -281,7 +278,12 @@ EditorPace EditorFramesPerSecond(const std::string& file, int frames)
       std::hypot(
         at[0] - (pressed[0] + 30 * std::cos(a) - 30), at[1] - (pressed[1] + 30 * std::sin(a))));
   };
-  RunProgram(hooks, PELAGRIN_RUN_DIR);
+  RunProgram(
+    hooks,
+    [&] {
+      return CallEntry(SwimFishPath, { "pelagrin-swim", file, "--edit" });
+    },
+    PELAGRIN_RUN_DIR);
   return pace;
 }
 
@@ -322,11 +324,6 @@ void PrintChangeCosts(const std::string& text)
     KeyFrames, move, read, analysis);
 }
 } // namespace
-
-int ProgramMain()
-{
-  return CallEntry(SwimEntry, Arguments);
-}
 
 int main(int argc, char* argv[])
 {

@@ -6,13 +6,11 @@
 =========================================================================*/
 // Frame rate of pelagrin-eight: a tool run by hand, not a test.
 //
-// It runs the real program (its own entry source, main renamed ProgramMain)
-// on the display, with an interactor whose Start returns at once, through
-// all its animation cycles, and times every frame. It does so twice in one
-// run: first with the window's multisamples held at the toolkit's default
-// whatever the program asks, then as the program draws (without
-// multisampling on a software OpenGL renderer), and sets the two side by
-// side with the render-only bound of the second. Observers on the window
+// It runs the real program (its entry, as its main runs it) on the display, with an interactor
+// whose Start returns at once, through all its animation cycles, and times every frame. It does so
+// twice in one run: first with the window's multisamples held at the toolkit's default whatever the
+// program asks, then as the program draws (without multisampling on a software OpenGL renderer),
+// and sets the two side by side with the render-only bound of the second. Observers on the window
 // and on the fish pipeline's algorithms split the frame into
 //   (a) the project's own per-frame work: the time between the end of one
 //       render and the start of the next (title, trajectory, amplitude, pose
@@ -44,6 +42,7 @@
 // more than once.
 
 #include "FishPipeline.h"
+#include "FishProgramTable.h"
 #include "ProgramHarness.h"
 
 #include "vtkAbstractTransform.h"
@@ -102,9 +101,10 @@ struct Options
   int WarmUpFrames = 20;
   int StaticRenders = 300;
   int Interleave = 8;
-  // The program's frames per cycle: one per path sample, 40 per keyframe.
-  int FramesPerCycle = 320;
 };
+
+// The program timed, by its name in the programs' table.
+constexpr const char* Program = "pelagrin-eight";
 
 double Now()
 {
@@ -345,10 +345,8 @@ private:
   Phase CurrentPhase = Phase::Program;
   bool InFrame = false;
   FrameRecord Current;
-  double RenderStart = 0;
-  double LastRenderEnd = 0;
-  double AmplitudeSet = 0;
-  double PoseChanged = 0;
+  // The moments of the frame being timed.
+  double RenderStart = 0, LastRenderEnd = 0, AmplitudeSet = 0, PoseChanged = 0;
   int RunningStages = 0;
   int Overlaps = 0;
   std::vector<FrameRecord> AnimationFrames;
@@ -507,7 +505,7 @@ bool Report(
               "surface extraction %.2f\n",
     double(sum.Runs[ShapeStage]) / count, double(sum.Runs[PoseStage]) / count,
     double(sum.Runs[ThresholdStage]) / count, double(sum.Runs[SurfaceStage]) / count);
-  ReportCycles(clock.GetAnimationFrames(), options.FramesPerCycle);
+  ReportCycles(clock.GetAnimationFrames(), FramesPerCycle(*FindFishProgram(Program)));
 
   // The first static render follows the program's hand-over to the
   // interactor.
@@ -621,7 +619,8 @@ bool MeasureRun(const Options& options, int pinned, const char* title, RunFigure
     }
   };
 
-  const int status = RunProgram(hooks, options.RunDirectory);
+  const int status = RunProgram(
+    hooks, [] { return RunNamedFishProgram(Program); }, options.RunDirectory);
   if (status != 0 || !attached)
   {
     std::fprintf(stderr, "FrameRateBenchmark: the program returned %d%s\n", status,

@@ -1,5 +1,5 @@
-// The report of a keyframe file of 1,000 keyframes, the largest the reader
-// takes, against the time to read that file: reading, the analysis, the
+// The report of a keyframe file of 1,000 keyframes (long_path_benchmark.sh
+// times one of 100,000) against the time to read that file: reading, the analysis, the
 // retiming to an even speed, and the whole pelagrin-report command (its
 // plots and picture drawn off screen; skipped without an X display).
 //
@@ -7,11 +7,11 @@
 //
 // Each benchmark names its time as a multiple of the file's reading in
 // its "x_read" counter, measured in the same run.
-#include "FishDisplay.h"
 #include "KeyFrameFile.h"
 #include "PathAnalysis.h"
 #include "PathReport.h"
 #include "PathRetiming.h"
+#include "XDisplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -120,7 +120,7 @@ void EvenSpeed(benchmark::State& state)
 void WholeReport(benchmark::State& state)
 {
   std::string why;
-  if (!XDisplayIsReachable(why))
+  if (!OpenXDisplay(why))
   {
     state.SkipWithError(("no X display: " + why).c_str());
     return;
@@ -160,6 +160,7 @@ BENCHMARK(WholeReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
+  XDisplayScope display;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

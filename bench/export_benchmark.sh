@@ -3,10 +3,12 @@
 # One cycle of pelagrin-eight exported as a .glb against the same cycle
 # recorded as an .mp4, measured in one run: the two alternate, three times
 # each, and the medians are compared. Then the sizes: the .glb beside the
-# .mp4, what takes the room in the .glb (the recorder's closing line: skin,
-# mesh, morph target, path, animation), and its skin beside the smallest PNG
-# of "fish.bmp" that ImageMagick makes at its strongest compression over its
-# row filters and zlib strategies.
+# .mp4 and the web page, what takes the room in the .glb (the recorder's
+# closing line: skin, mesh, morph target, path, animation), its skin (a
+# JPEG) beside the JPEG ImageMagick makes of "fish.bmp" at the same
+# quality, and the lossless skin (--lossless-skin) beside the smallest PNG
+# of "fish.bmp" that ImageMagick makes at its strongest compression over
+# its row filters and zlib strategies.
 #
 # RUN_DIR is the build's run directory (default build/release/run). It needs
 # a display, a virtual one will do:
@@ -15,16 +17,9 @@ set -euo pipefail
 run_dir=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/../build/release/run}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 cd "$run_dir"
 
-# seconds COMMAND...: the wall time of a command, in seconds.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" 2>"$scratch/stderr"
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", e - s }'
-}
 median() {
   sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
@@ -47,10 +42,20 @@ mp4_bytes=$(stat -c %s "$scratch/fish.mp4")
 echo "sizes: .glb $glb_bytes bytes, .mp4 $mp4_bytes bytes" \
   "($(awk -v g="$glb_bytes" -v m="$mp4_bytes" 'BEGIN { printf "%.2f", g / m }') of the mp4)"
 echo "  the .glb holds $parts"
+./pelagrin-record pelagrin-eight "$scratch/fish.html" 2>/dev/null
+html_bytes=$(stat -c %s "$scratch/fish.html")
+echo "the web page: $html_bytes bytes, of which the viewer (three.js) takes" \
+  "$(stat -c %s pelagrin-viewer.html)"
 
-# The skin as the export encodes it: the picture beside a .gltf.
+# The skins as the export encodes them: the pictures beside a .gltf.
 ./pelagrin-record pelagrin-eight "$scratch/fish.gltf" 2>/dev/null
-echo "the skin as exported: $(stat -c %s "$scratch/fish-skin.png") bytes"
+quality=$(sed -n 's/.*JPEG of quality \([0-9]*\).*/\1/p' <<<"$parts")
+convert fish.bmp -quality "$quality" "$scratch/magick.jpg"
+echo "the skin as exported: a JPEG of $(stat -c %s "$scratch/fish-skin.jpg") bytes at quality" \
+  "$quality, $(compare -metric PSNR fish.bmp "$scratch/fish-skin.jpg" null: 2>&1) dB from" \
+  "fish.bmp; ImageMagick's at that quality: $(stat -c %s "$scratch/magick.jpg") bytes"
+./pelagrin-record pelagrin-eight "$scratch/lossless.gltf" --lossless-skin 2>/dev/null
+echo "the lossless skin as exported: $(stat -c %s "$scratch/lossless-skin.png") bytes"
 best=""
 for filter in 0 5; do
   for strategy in 0 1 2 3; do

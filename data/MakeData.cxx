@@ -134,10 +134,13 @@ int main(int argc, char* argv[])
     bool Written;
   };
   const Output outputs[] = {
-    { "underwater.bmp", WriteBitmap(pictures::PaintUnderwater(), directory + "underwater.bmp") },
-    { "fish.vtk", WriteMesh(mesh, directory + "fish.vtk") },
-    { "fish.bmp", WriteBitmap(pictures::PaintFishSkin(), directory + "fish.bmp") },
-    { "fish.trc", fishbend::WriteDeformationFile(directory + "fish.trc", deformation) },
+    { fishbody::BackgroundFileName,
+      WriteBitmap(pictures::PaintUnderwater(), directory + fishbody::BackgroundFileName) },
+    { fishbody::MeshFileName, WriteMesh(mesh, directory + fishbody::MeshFileName) },
+    { fishbody::SkinFileName,
+      WriteBitmap(pictures::PaintFishSkin(), directory + fishbody::SkinFileName) },
+    { fishbody::DeformationFileName,
+      fishbend::WriteDeformationFile(directory + fishbody::DeformationFileName, deformation) },
   };
   int status = 0;
   for (const Output& output : outputs)

@@ -23,6 +23,8 @@
 #include "FishModel.h"
 #include "FishProgramTable.h"
 #include "FishSceneSettings.h"
+#include "ReplaceFile.h"
+#include "XDisplay.h"
 #include "vtkShapeTransform.h"
 
 #include <vtkBMPReader.h>
@@ -34,6 +36,7 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTransform.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <cstdio>
@@ -94,27 +97,40 @@ void SetPose(vtkTransform* pose, const View& view)
   fishscene::AppendModelTurns(pose);
 }
 
+// The window's picture as a PNG file, written through the room for files.
 void Screenshot(vtkRenderWindow* window, const std::string& path)
 {
   vtkNew<vtkWindowToImageFilter> grab;
   grab->SetInput(window);
   grab->ReadFrontBufferOff();
-  grab->Update();
-  vtkNew<vtkPNGWriter> writer;
-  writer->SetInputConnection(grab->GetOutputPort());
-  writer->SetFileName(path.c_str());
-  writer->Write();
-  std::printf("%s\n", path.c_str());
+  vtkNew<vtkPNGWriter> png;
+  png->SetInputConnection(grab->GetOutputPort());
+  png->WriteToMemoryOn();
+  png->Write();
+  vtkUnsignedCharArray* bytes = png->GetResult();
+  std::string error;
+  const bool written = bytes &&
+    ReplaceFile(path,
+      std::string(reinterpret_cast<const char*>(bytes->GetPointer(0)),
+        static_cast<std::size_t>(bytes->GetNumberOfValues())),
+      false, error);
+  std::printf("%s\n", written ? path.c_str() : error.c_str());
 }
 
+// A wrong command line: the usage, and status 2.
+int Usage()
+{
+  std::fprintf(stderr, "usage: preview_fish <data-dir> <png-prefix>\n");
+  return 2;
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
+  XDisplayScope display;
   if (argc != 3)
   {
-    std::fprintf(stderr, "usage: preview_fish <data-dir> <png-prefix>\n");
-    return 2;
+    return Usage();
   }
   const std::string directory = std::string(argv[1]) + "/";
   const std::string prefix = argv[2];
@@ -134,7 +150,7 @@ int main(int argc, char* argv[])
   vtkTransform* pose = fish.GetPoseTransform();
 
   vtkNew<vtkBMPReader> backgroundReader;
-  backgroundReader->SetFileName((directory + "underwater.bmp").c_str());
+  backgroundReader->SetFileName((directory + fishbody::BackgroundFileName).c_str());
   vtkNew<vtkImageActor> backgroundActor;
   backgroundActor->SetInterpolate(1);
   backgroundActor->GetMapper()->SetInputConnection(backgroundReader->GetOutputPort());
@@ -145,6 +161,7 @@ int main(int argc, char* argv[])
   vtkNew<vtkRenderer> scene;
   scene->SetLayer(1);
   vtkNew<vtkRenderWindow> window;
+  UseXDisplay(window);
   window->SetOffScreenRendering(1);
   window->SetNumberOfLayers(2);
   window->AddRenderer(background);

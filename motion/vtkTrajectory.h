@@ -53,6 +53,15 @@ public:
   void AddKeyFrame(float t, float x, float y, float z, float angle, float ax, float ay, float az);
 
   /**
+   * Add count keyframes, each eight floats in a row: t, x, y, z, angle, ax,
+   * ay, az. The result is that of AddKeyFrame on each in turn; into a
+   * trajectory without keyframes, with strictly increasing times, it takes
+   * time linear in the count (VTK's splines sort their points again on
+   * every point added one at a time).
+   */
+  void AddKeyFrames(int count, const float* keyFrames);
+
+  /**
    * Number of distinct keyframe times.
    */
   int GetNumberOfKeyFrames();
@@ -70,6 +79,12 @@ public:
   void Evaluate(float t, float& x, float& y, float& z, float& angle, float axis[3]);
   void Evaluate(
     float t, float& x, float& y, float& z, float& angle, float& ax, float& ay, float& az);
+
+  /**
+   * Position at time t as the position splines give it, in double
+   * precision (Evaluate rounds it to float).
+   */
+  void EvaluatePosition(double t, double position[3]);
 
   /**
    * Pose at the time of keyframe i (with GetKeyFrameTime's rules outside the

@@ -19,6 +19,14 @@ std::string Units(double value)
   std::snprintf(text, sizeof(text), "%.4g", value);
   return text;
 }
+
+// A ratio as one reads it: two figures when small, whole when large.
+std::string Times(double ratio)
+{
+  char text[32];
+  std::snprintf(text, sizeof(text), ratio < 10 ? "%.2g" : "%.0f", ratio);
+  return text;
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -44,6 +52,19 @@ double PathExtent(const KeyFramePath& path)
 }
 
 //------------------------------------------------------------------------------
+bool FishLengthIsDrawable(double requestedLength, std::string& error)
+{
+  if (requestedLength >= FishLengthSmallest && requestedLength <= FishLengthLargest)
+  {
+    return true;
+  }
+  error = "--fish-length " + Units(requestedLength) + " is beyond what single precision holds of " +
+    "the fish's mesh: give a length from " + Units(FishLengthSmallest) + " to " +
+    Units(FishLengthLargest);
+  return false;
+}
+
+//------------------------------------------------------------------------------
 // A path that stands on one spot has no size to match: the fish keeps its
 // own.
 FishSize ChooseFishSize(
@@ -66,8 +87,8 @@ FishSize ChooseFishSize(
   const bool small = extent < FishOwnSizeSmallest;
   size.Length = extent * (small ? FishLengthPerSmallPath : FishLengthPerLargePath);
   size.Note = fileName + ": the path is " + Units(extent) + " units across, " +
-    (small ? "far smaller" : "far larger") + " than the fish, so the fish is drawn " +
-    Units(size.Length) + " units long instead of " + Units(FishOwnLength) + proportion +
-    " (--fish-length L sets another length)";
+    (small ? "only " : "") + Times(extent / FishOwnLength) + " times the fish's length of " +
+    Units(FishOwnLength) + ", so the fish is drawn " + Units(size.Length) + " units long" +
+    proportion + " (--fish-length L sets another length)";
   return size;
 }

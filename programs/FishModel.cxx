@@ -31,9 +31,9 @@
 
 namespace
 {
-constexpr const char* FishMeshFileName = "fish.vtk";
-constexpr const char* FishSkinFileName = "fish.bmp";
-constexpr const char* DeformationFileName = "fish.trc";
+using fishbody::DeformationFileName;
+using fishbody::MeshFileName;
+using fishbody::SkinFileName;
 
 //------------------------------------------------------------------------------
 // Keeps the cells whose scalar is at most 0 (lower) or at least 1 (upper).
@@ -75,7 +75,7 @@ bool PictureIsUsable(const std::string& fileName, const char* withoutIt)
 FishModel::FishModel(const std::string& folder)
   : Folder(folder.empty() || folder.back() == '/' ? folder : folder + "/")
 {
-  this->Reader->SetFileName((this->Folder + FishMeshFileName).c_str());
+  this->Reader->SetFileName((this->Folder + MeshFileName).c_str());
   fishscene::UseSkinCylinder(this->SkinMapping);
   this->SkinMapping->SetInputConnection(this->Reader->GetOutputPort());
 }
@@ -108,7 +108,7 @@ bool FishModel::BuildParts()
 
   this->ColouredMapper->SetInputConnection(this->ColouredPart->GetOutputPort());
   this->ColouredMapper->SetScalarModeToUseCellData();
-  const std::string meshFileName = this->Folder + FishMeshFileName;
+  const std::string meshFileName = this->Folder + MeshFileName;
   const std::string problem = ReadCheckedFishMeshFile(this->Reader, meshFileName.c_str());
   if (!problem.empty())
   {
@@ -130,7 +130,7 @@ bool FishModel::BuildParts()
 //------------------------------------------------------------------------------
 void FishModel::AddActorsTo(vtkRenderer* renderer)
 {
-  const std::string skinFileName = this->Folder + FishSkinFileName;
+  const std::string skinFileName = this->Folder + SkinFileName;
   this->SkinReader->SetFileName(skinFileName.c_str());
   this->Skin->SetInputConnection(this->SkinReader->GetOutputPort());
 

@@ -9,6 +9,7 @@
 // behind, the window with its two layers, and the samples along the path.
 #include "FishScene.h"
 #include "FishSceneSettings.h"
+#include "XDisplay.h"
 
 #include "vtkTrajectory.h"
 
@@ -32,6 +33,7 @@
 #include "vtkSphereSource.h"
 #include "vtkTubeFilter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -39,7 +41,7 @@ namespace fishprogram
 {
 namespace
 {
-constexpr const char* BackgroundFileName = "underwater.bmp";
+using fishbody::BackgroundFileName;
 
 // The path's tube and keyframe markers beside a fish of its own size.
 constexpr double MarkerRadius = 0.04;
@@ -87,6 +89,16 @@ void DropMultisamplingOnSoftwareRenderer(vtkRenderWindow* window)
   }
 }
 
+//------------------------------------------------------------------------------
+// How many samples draw the pass, how many frames swim it, and their steps.
+void PlanSamples(Scene& scene)
+{
+  scene.SampleCount = SamplesOfPass(scene.Segments, MaxTubeSamples);
+  scene.PassFrames = SamplesOfPass(scene.Segments, scene.MaxFrames);
+  scene.SampleStep = static_cast<float>(scene.PassDuration / (scene.SampleCount - 1));
+  scene.TimeStep = static_cast<float>(scene.PassDuration / (scene.PassFrames - 1));
+}
+
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -99,19 +111,52 @@ void CreateTrajectory(Scene& scene, const FishKeyFrame* keyFrames, int count)
       key.Time, key.X, key.Y, key.Z, key.Angle, key.Axis[0], key.Axis[1], key.Axis[2]);
   }
   scene.Trajectory->ClosedOn();
-  scene.SampleCount = SamplesPerKeyFrame * scene.Trajectory->GetNumberOfKeyFrames();
+  // The closing segment lasts one time unit: the pass runs from the first
+  // keyframe to one time unit past the last.
+  vtkTrajectory* trajectory = scene.Trajectory;
+  const int keys = trajectory->GetNumberOfKeyFrames();
+  const float firstTime = trajectory->GetKeyFrameTime(0);
+  const float span = trajectory->GetKeyFrameTime(keys - 1) - firstTime;
+  const int closed = trajectory->GetClosed();
+  scene.StartTime = firstTime;
+  scene.PassDuration = closed + span;
+  scene.PassLoops = true;
+  scene.Segments = keys;
+  scene.FirstKeyFrame = 0;
+  scene.NumberOfKeyFrames = keys;
+  PlanSamples(scene);
 }
 
 //------------------------------------------------------------------------------
-// The position the trajectory takes at each keyframe.
+void UsePathPass(Scene& scene, const FishPathPass& pass)
+{
+  scene.Trajectory = pass.Trajectory;
+  scene.StartTime = pass.Start;
+  scene.PassDuration = pass.Duration;
+  scene.PassLoops = !pass.Open;
+  scene.Segments = pass.Segments;
+  scene.FirstKeyFrame = pass.FirstKeyFrame;
+  scene.NumberOfKeyFrames = pass.NumberOfKeyFrames;
+  PlanSamples(scene);
+}
+
+//------------------------------------------------------------------------------
+// The position the trajectory takes at each of the pass's keyframes, or at
+// as many of them as get a marker, evenly spread by keyframe (the first
+// and the last among them).
 void PlaceKeyFrameMarkers(Scene& scene)
 {
-  const int keyFrames = scene.Trajectory->GetNumberOfKeyFrames();
-  for (int i = 0; i < keyFrames; ++i)
+  const int keyFrames = scene.NumberOfKeyFrames;
+  const int markers = std::min(keyFrames, MaxKeyFrameMarkers);
+  for (int j = 0; j < markers; ++j)
   {
+    const int i = markers == keyFrames
+      ? j
+      : static_cast<int>(
+          (static_cast<long long>(j) * (keyFrames - 1) + (markers - 1) / 2) / (markers - 1));
     float x, y, z, angle, ax, ay, az;
-    scene.Trajectory->EvaluateAtKeyFrame(i, x, y, z, angle, ax, ay, az);
-    scene.KeyFramePoints->InsertPoint(i, x, y, z);
+    scene.Trajectory->EvaluateAtKeyFrame(scene.FirstKeyFrame + i, x, y, z, angle, ax, ay, az);
+    scene.KeyFramePoints->InsertPoint(j, x, y, z);
   }
   scene.KeyFramePolyData->SetPoints(scene.KeyFramePoints);
 }
@@ -188,6 +233,7 @@ void BuildBackground(Scene& scene)
 //------------------------------------------------------------------------------
 void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run)
 {
+  UseXDisplay(scene.Window);
   scene.Window->SetOffScreenRendering(run.OffScreen ? 1 : 0);
   scene.BackgroundRenderer->SetLayer(BackgroundLayer);
   scene.SceneRenderer->SetLayer(SceneLayer);
@@ -208,25 +254,28 @@ void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishP
 }
 
 //------------------------------------------------------------------------------
-// Samples the closed path from the first keyframe to one time unit past the
-// last. Time grows by repeated single-precision addition, as the animation
-// loop's clock does, so both visit the same times.
+// One period of the path: the pass's duration, a sum in single precision
+// exact in double (the samples' time step is its quotient in single
+// precision, as it has always been).
+double PathPeriod(const Scene& scene)
+{
+  return scene.PassDuration;
+}
+
+//------------------------------------------------------------------------------
+// Samples one pass of the path, from its start to its end. Time grows by
+// repeated single-precision addition, as the animation loop's clock does,
+// so both visit the same times where they take as many steps.
 void SamplePath(Scene& scene)
 {
   vtkTrajectory* trajectory = scene.Trajectory;
-  const float firstTime = trajectory->GetKeyFrameTime(0);
-  const float span =
-    trajectory->GetKeyFrameTime(trajectory->GetNumberOfKeyFrames() - 1) - firstTime;
-  const int closed = trajectory->GetClosed();
-  scene.TimeStep = static_cast<float>((closed + span) / (scene.SampleCount - 1));
-
-  float t = firstTime;
+  float t = scene.StartTime;
   for (int j = 0; j < scene.SampleCount; ++j)
   {
     float x, y, z, angle, ax, ay, az;
     trajectory->Evaluate(t, x, y, z, angle, ax, ay, az);
     scene.PathPoints->InsertPoint(j, x, y, z);
-    t += scene.TimeStep;
+    t += scene.SampleStep;
   }
   scene.PathPolyData->Modified();
 }

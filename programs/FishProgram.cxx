@@ -9,9 +9,9 @@
 // that every way out releases it.
 #include "FishProgram.h"
 
-#include "FishDisplay.h"
 #include "FishLiveScene.h"
 #include "FishScene.h"
+#include "XDisplay.h"
 #include "vtkTrajectory.h"
 
 #include "vtkActor.h"
@@ -30,6 +30,7 @@
 #include "vtkSphereSource.h"
 #include "vtkTubeFilter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -128,11 +129,12 @@ FishSceneParts PartsOf(Scene& scene, const FishProgramConstants& constants)
 
 //------------------------------------------------------------------------------
 // VTK's X window aborts the process when it cannot reach its display; a
-// user over SSH, say, gets this line instead.
+// user over SSH, say, gets this line instead. The connection opened here is
+// the one the window draws on.
 bool DisplayIsReachable()
 {
   std::string why;
-  if (XDisplayIsReachable(why))
+  if (OpenXDisplay(why))
   {
     return true;
   }
@@ -146,10 +148,18 @@ bool DisplayIsReachable()
 } // namespace
 
 //------------------------------------------------------------------------------
+int SamplesOfPass(int segments, int cap)
+{
+  const long long samples = static_cast<long long>(SamplesPerKeyFrame) * segments;
+  return static_cast<int>(std::max(2LL, std::min(samples, static_cast<long long>(cap))));
+}
+
+//------------------------------------------------------------------------------
 int FramesPerCycle(const FishProgramConstants& constants)
 {
+  const int segments = constants.Pass ? constants.Pass->Segments : constants.NumberOfKeyFrames;
   return constants.FramesPerCycle == FishProgramConstants::FramesPerPathSample
-    ? SamplesPerKeyFrame * constants.NumberOfKeyFrames
+    ? SamplesOfPass(segments, constants.MaxFramesPerCycle)
     : constants.FramesPerCycle;
 }
 
@@ -163,7 +173,15 @@ int RunFishProgram(const FishProgramConstants& constants, const FishProgramRun& 
   }
 
   Scene scene;
-  CreateTrajectory(scene, constants.KeyFrames, constants.NumberOfKeyFrames);
+  scene.MaxFrames = constants.MaxFramesPerCycle;
+  if (constants.Pass)
+  {
+    UsePathPass(scene, *constants.Pass);
+  }
+  else
+  {
+    CreateTrajectory(scene, constants.KeyFrames, constants.NumberOfKeyFrames);
+  }
   BuildKeyFrameMarkers(scene);
   BuildPathTube(scene);
   BuildBackground(scene);

@@ -6,14 +6,21 @@
 =========================================================================*/
 #include "FfmpegEncoder.h"
 
+#include "ExitCleanup.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// The descriptor the output file has in ffmpeg's process.
+constexpr int OutputDescriptor = 3;
+const char* const FfmpegEncoder::OutputPath = "/proc/self/fd/3";
 
 //------------------------------------------------------------------------------
 FfmpegEncoder::FfmpegEncoder(const volatile std::sig_atomic_t* interruption)
@@ -25,6 +32,10 @@ FfmpegEncoder::FfmpegEncoder(const volatile std::sig_atomic_t* interruption)
 FfmpegEncoder::~FfmpegEncoder()
 {
   this->Abort();
+  if (this->Said >= 0)
+  {
+    close(this->Said);
+  }
 }
 
 //------------------------------------------------------------------------------
@@ -86,10 +97,11 @@ std::vector<std::string> FfmpegEncoder::Arguments(
 }
 
 //------------------------------------------------------------------------------
-bool FfmpegEncoder::Start(const std::vector<std::string>& arguments, std::string& error)
+bool FfmpegEncoder::Start(const std::vector<std::string>& arguments, std::string& error, int output)
 {
+  this->Said = memfd_create("ffmpeg-said", MFD_CLOEXEC);
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0)
+  if (this->Said < 0 || pipe2(pipeEnds, O_CLOEXEC) != 0)
   {
     error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
     return false;
@@ -119,14 +131,21 @@ bool FfmpegEncoder::Start(const std::vector<std::string>& arguments, std::string
     {
       _exit(127);
     }
+    // Every descriptor it keeps is put in its place here: the others
+    // close on exec.
     dup2(pipeEnds[0], STDIN_FILENO);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
+    dup2(this->Said, STDERR_FILENO);
+    if (output >= 0)
+    {
+      dup2(output, OutputDescriptor);
+      fcntl(OutputDescriptor, F_SETFD, 0);
+    }
     execvp(argv[0], argv.data());
     _exit(127);
   }
   close(pipeEnds[0]);
   this->Input = pipeEnds[1];
+  this->AbortOnExit = std::make_unique<ExitCleanup>([this] { this->Abort(); });
   return true;
 }
 
@@ -154,7 +173,33 @@ bool FfmpegEncoder::Write(const unsigned char* bytes, std::size_t size)
 bool FfmpegEncoder::Finish()
 {
   this->CloseInput();
-  return this->Process > 0 && this->Wait() == 0;
+  if (this->Process <= 0)
+  {
+    this->Complaint = "ffmpeg was not started";
+    return false;
+  }
+  const int status = this->Wait();
+  this->Complaint = this->FirstLineSaid();
+  if (this->Complaint.empty() && status != 0)
+  {
+    this->Complaint = status < 0 ? "ffmpeg's end cannot be known"
+                                 : "ffmpeg ended with status " + std::to_string(status);
+  }
+  return this->Complaint.empty();
+}
+
+//------------------------------------------------------------------------------
+std::string FfmpegEncoder::FirstLineSaid() const
+{
+  char text[512];
+  const ssize_t size = this->Said >= 0 ? pread(this->Said, text, sizeof(text), 0) : 0;
+  std::string said(text, size > 0 ? static_cast<std::size_t>(size) : 0);
+  said = said.substr(0, said.find('\n'));
+  while (!said.empty() && (said.back() == '\r' || said.back() == ' '))
+  {
+    said.pop_back();
+  }
+  return said;
 }
 
 //------------------------------------------------------------------------------

@@ -9,7 +9,15 @@
  * bottom up, as VTK reads a window) from a pipe and encoding them in the
  * format of the recording. ffmpeg ends with the recorder, however the
  * recorder ends; an encoder that is neither finished nor aborted is killed
- * when the object goes.
+ * when the object goes, and when the run ends at once (RunExitCleanups), before
+ * the output it was writing is removed.
+ *
+ * ffmpeg says its errors on its standard error (at the level "error") and
+ * does not always end with a failing status for them: a trailer it could
+ * not write on a full disk leaves status 0 and a file that does not play.
+ * So what it says is kept, out of the recorder's own standard error, and
+ * only an ffmpeg that ends with status 0 and says nothing has finished
+ * well.
  */
 
 #ifndef FfmpegEncoder_h
@@ -19,9 +27,12 @@
 
 #include <csignal>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+class ExitCleanup;
 
 class FfmpegEncoder
 {
@@ -48,9 +59,17 @@ public:
     RecordingFormat format, int width, int height, int fps, const std::string& path);
 
   /**
-   * Starts ffmpeg with these arguments; false with the reason.
+   * The name by which ffmpeg writes into the file open as output (see
+   * Start).
    */
-  bool Start(const std::vector<std::string>& arguments, std::string& error);
+  static const char* const OutputPath;
+
+  /**
+   * Starts ffmpeg with these arguments; false with the reason. With an
+   * output descriptor, ffmpeg gets the open file and writes it through
+   * OutputPath, never through its name.
+   */
+  bool Start(const std::vector<std::string>& arguments, std::string& error, int output = -1);
 
   /**
    * Hands a frame to ffmpeg; false when ffmpeg no longer takes it.
@@ -58,10 +77,16 @@ public:
   bool Write(const unsigned char* bytes, std::size_t size);
 
   /**
-   * Ends the input and waits for ffmpeg; true only when ffmpeg was started
-   * and exited with status 0.
+   * Ends the input and waits for ffmpeg; true only when ffmpeg was started,
+   * exited with status 0 and said no error.
    */
   bool Finish();
+
+  /**
+   * After Finish: the first line ffmpeg said, or why it did not finish
+   * well when it said nothing ("" after a good end).
+   */
+  const std::string& GetComplaint() const { return this->Complaint; }
 
   /**
    * Kills ffmpeg, if it runs, and waits for it.
@@ -73,10 +98,15 @@ private:
   // ffmpeg's exit status, 128 + the signal that ended it, or -1 when it
   // cannot be known.
   int Wait();
+  std::string FirstLineSaid() const;
 
   const volatile std::sig_atomic_t* Interruption;
   pid_t Process = -1;
   int Input = -1;
+  std::unique_ptr<ExitCleanup> AbortOnExit;
+  // ffmpeg's standard error: a file in memory of the recorder's own.
+  int Said = -1;
+  std::string Complaint;
 };
 
 #endif

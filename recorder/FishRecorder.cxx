@@ -6,15 +6,17 @@
 =========================================================================*/
 #include "FishRecorder.h"
 
-#include "FishDisplay.h"
+#include "FileNames.h"
 #include "FishProgramTable.h"
 #include "FrameRecording.h"
 #include "GltfAnimation.h"
 #include "GltfFile.h"
-#include "OutputTarget.h"
+#include "NameText.h"
+#include "OutputFiles.h"
 #include "RecordingRequest.h"
 #include "SceneCapture.h"
 #include "ViewerPage.h"
+#include "XDisplay.h"
 
 #include <csignal>
 #include <cstdio>
@@ -47,7 +49,7 @@ void CatchInterruptions()
 
 void Say(const std::string& text)
 {
-  std::fprintf(stderr, "pelagrin-record: %s\n", text.c_str());
+  std::fprintf(stderr, "pelagrin-record: %s\n", PrintableText(text).c_str());
 }
 
 std::string Size(long long bytes)
@@ -84,7 +86,7 @@ void ReportCosts(const FrameCosts& costs)
 // cycle, for scripts.
 void ListPrograms()
 {
-  for (const NamedFishProgram& program : FishPrograms)
+  for (const NamedFishProgram& program : FishPrograms())
   {
     std::printf("%s %d\n", program.Name, FramesPerCycle(*program.Constants));
   }
@@ -106,10 +108,10 @@ bool AsksFor(int argc, char* argv[], std::initializer_list<const char*> names)
 int Record(const RecordingRequest& request)
 {
   CatchInterruptions();
-  OutputTarget target(request.Output, request.Format == RecordingFormat::Png);
-  FrameRecording recording(request, target, Interruption);
+  OutputFiles outputs;
+  FrameRecording recording(request, outputs, Interruption);
   // Whatever way out is taken, the recording (and with it ffmpeg) ends
-  // before the target, which removes what was not committed.
+  // before the outputs, which remove what was not committed.
   const int status = recording.Run();
   recording.EndProgress();
   const bool encoded = recording.Complete() && recording.GetEncoder().Finish();
@@ -125,46 +127,58 @@ int Record(const RecordingRequest& request)
   }
   if (!encoded)
   {
-    Say((recording.GetProblem().empty() ? std::string("ffmpeg failed") : recording.GetProblem()) +
+    // ffmpeg names the file by the descriptor it was handed.
+    std::string complaint = recording.GetEncoder().GetComplaint();
+    const std::size_t named = complaint.find(FfmpegEncoder::OutputPath);
+    if (named != std::string::npos)
+    {
+      complaint.replace(named, std::strlen(FfmpegEncoder::OutputPath), "'" + request.Output + "'");
+    }
+    Say((recording.GetProblem().empty() ? "ffmpeg could not finish the video (" + complaint + ")"
+                                        : recording.GetProblem()) +
       "; nothing was written to '" + request.Output + "'");
     return Failed;
   }
-  long long bytes = 0;
   std::string error;
-  if (!target.Commit(bytes, error))
+  if (!outputs.Commit(error))
   {
-    Say(error);
+    Say(error + "; nothing was written to '" + request.Output + "'");
     return Failed;
   }
   Say("wrote " + request.Output + ": " + std::to_string(recording.GetTaken()) + " frames, " +
     std::to_string(recording.GetWidth()) + " x " + std::to_string(recording.GetHeight()) + ", " +
-    Size(bytes));
+    Size(outputs.GetBytes()));
   ReportCosts(recording.GetCosts());
   return Written;
 }
 
-// The scene's name: the program's, or the keyframe file's without ".csv".
+// The scene's name: the program's, or the keyframe file's without ".csv",
+// as valid UTF-8 for the glTF's and the page's text.
 std::string SceneName(const RecordingRequest& request)
 {
   const std::string name = BaseNameOf(request.ProgramName);
-  return request.FromKeyFrameFile ? name.substr(0, name.size() - 4) : name;
+  return ValidUtf8(request.FromKeyFrameFile ? name.substr(0, name.size() - 4) : name);
 }
 
-// The captured animation in the request's format, at path.
+// The captured animation in the request's format, as outputs: a .gltf
+// with the files beside it made in a folder of the outputs' own.
 bool WriteScene(const RecordingRequest& request, const GltfAnimation& animation,
-  const SceneCapture& capture, const ViewerPage& page, const std::string& path, std::string& error)
+  const SceneCapture& capture, const ViewerPage& page, OutputFiles& outputs, std::string& error)
 {
+  const std::string& output = request.Output;
+  std::string folder;
   switch (request.Format)
   {
     case RecordingFormat::Gltf:
-      return GltfFile::WriteGltf(
-        animation.GetModel(), capture.HasSkin() ? &capture.GetSkin() : nullptr, path, error);
+      return outputs.AddFiles(FolderOf(output), folder, error) &&
+        GltfFile::WriteGltf(animation.GetModel(), capture.HasSkin() ? &capture.GetSkin() : nullptr,
+          folder + "/" + BaseNameOf(output), error);
     case RecordingFormat::Html:
-      return GltfFile::WriteBytes(
+      return outputs.Write(output,
         page.Fill(SceneName(request), GltfFile::Glb(animation.GetModel()), capture.GetPicture()),
-        path, error);
+        error);
     default:
-      return GltfFile::WriteBytes(GltfFile::Glb(animation.GetModel()), path, error);
+      return outputs.Write(output, GltfFile::Glb(animation.GetModel()), error);
   }
 }
 
@@ -178,11 +192,19 @@ std::string Contents(const RecordingRequest& request, const GltfAnimation& anima
     std::to_string(request.Cycles) + (request.Cycles == 1 ? " cycle" : " cycles") + " of " +
     std::to_string(frames) + " frames at " + std::to_string(request.Fps) + " frames a second), " +
     Size(bytes);
+  const EncodedPicture& skin = capture.GetSkinEncoding();
   const char* join = ": ";
   for (const auto& part : animation.GetSizes())
   {
     line += join + part.first + " " + Size(static_cast<long long>(part.second));
     join = ", ";
+    if (part.first == "skin" && skin.Quality > 0)
+    {
+      char encoding[80];
+      std::snprintf(encoding, sizeof(encoding), " (JPEG of quality %d, %.1f dB from the bitmap)",
+        skin.Quality, skin.Psnr);
+      line += encoding;
+    }
   }
   return line;
 }
@@ -201,10 +223,10 @@ int Export(const RecordingRequest& request)
     return Failed;
   }
   const bool gltf = request.Format == RecordingFormat::Gltf;
-  OutputTarget target(request.Output, gltf);
+  OutputFiles outputs;
   GltfAnimation animation(SceneName(request));
   SceneCapture capture(
-    request, animation, gltf ? GltfFile::SkinFileName(request.Output) : "", Interruption);
+    request, animation, gltf ? GltfFile::SkinFileStem(request.Output) : "", Interruption);
   const double started = RecordingProgress::Now();
   const int status = capture.Run();
   if (Interruption)
@@ -217,10 +239,8 @@ int Export(const RecordingRequest& request)
     return status < 0 ? 255 : status;
   }
   animation.Finish(request.Fps);
-  long long bytes = 0;
-  if (!capture.Complete() || !target.Prepare(error) ||
-    !WriteScene(request, animation, capture, page, target.Path(), error) ||
-    !target.Commit(bytes, error))
+  if (!capture.Complete() || !WriteScene(request, animation, capture, page, outputs, error) ||
+    !outputs.Commit(error))
   {
     Say((error.empty() ? std::string("the animation was cut short") : error) +
       "; nothing was written to '" + request.Output + "'");
@@ -229,7 +249,8 @@ int Export(const RecordingRequest& request)
   char took[64];
   std::snprintf(
     took, sizeof(took), " (taken and written in %.2f s)", RecordingProgress::Now() - started);
-  Say("wrote " + request.Output + ": " + Contents(request, animation, capture, bytes) + took);
+  Say("wrote " + request.Output + ": " + Contents(request, animation, capture, outputs.GetBytes()) +
+    took);
   return Written;
 }
 } // namespace
@@ -251,14 +272,16 @@ int RecordFishProgram(int argc, char* argv[])
   std::string error;
   if (!ParseRecordingRequest(argc, argv, request, error))
   {
-    Say(error);
-    std::fputs(RecorderUsage().c_str(), stderr);
+    Say(error + " (pelagrin-record --help tells more)");
     return WrongCommand;
   }
-  if (request.FromKeyFrameFile && !ReadRequestedPath(request, error))
+  if (request.FromKeyFrameFile && !ReadRequestedPath(request))
   {
-    // The reader's line names the file, the line and what is wrong.
-    std::fprintf(stderr, "%s\n", error.c_str());
+    return WrongCommand;
+  }
+  if (!CheckRecordingOutputs(request, error))
+  {
+    Say(error);
     return WrongCommand;
   }
   if (!IsSceneFormat(request.Format) && !FfmpegEncoder::IsInstalled())
@@ -268,7 +291,7 @@ int RecordFishProgram(int argc, char* argv[])
     return Failed;
   }
   std::string why;
-  if (!XDisplayIsReachable(why))
+  if (!OpenXDisplay(why))
   {
     Say("there is no X display to draw on (" + why +
       "); a virtual one will do, for example: xvfb-run -a pelagrin-record ...");

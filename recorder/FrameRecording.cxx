@@ -6,17 +6,21 @@
 =========================================================================*/
 #include "FrameRecording.h"
 
-#include "OutputTarget.h"
+#include "FileNames.h"
+#include "NameText.h"
+#include "OutputFiles.h"
 
 #include "vtkRenderWindow.h"
 
+#include <unistd.h>
+
 //------------------------------------------------------------------------------
-FrameRecording::FrameRecording(const RecordingRequest& request, OutputTarget& target,
+FrameRecording::FrameRecording(const RecordingRequest& request, OutputFiles& outputs,
   const volatile std::sig_atomic_t& interruption)
   : Request(request)
-  , Target(target)
+  , Outputs(outputs)
   , Interruption(interruption)
-  , Shown(request.ProgramName)
+  , Shown(PrintableText(request.ProgramName))
   , Encoder(&interruption)
 {
 }
@@ -28,6 +32,7 @@ int FrameRecording::Run()
   run.Cycles = this->Request.Cycles;
   run.Interact = false;
   run.OffScreen = true;
+  run.SeamlessLoop = !this->Request.ExactFrames;
   run.AfterFrame = [this](vtkRenderWindow* window, int frame, int frames)
   { return this->TakeFrame(window, frame, frames); };
   return RunFishProgram(*this->Request.Constants, run);
@@ -74,11 +79,35 @@ bool FrameRecording::StartEncoder(vtkRenderWindow* window, int frames)
   this->Expected = frames;
   this->Width = window->GetSize()[0];
   this->Height = window->GetSize()[1];
-  if (!this->Target.Prepare(this->Problem))
+  // ffmpeg writes a video into the output's temporary, open for it (never
+  // by a name), and frames under their own names into a folder of the
+  // outputs' own (its name holds no frame number pattern: ffmpeg reads one
+  // in the whole path).
+  const std::string& output = this->Request.Output;
+  std::string path;
+  int open = -1;
+  if (this->Request.Format == RecordingFormat::Png)
+  {
+    if (!this->Outputs.AddFiles(FolderOf(output), path, this->Problem))
+    {
+      return false;
+    }
+    path += "/" + BaseNameOf(output);
+  }
+  else if (!this->Outputs.Add(output, path, this->Problem, false, &open))
   {
     return false;
   }
-  return this->Encoder.Start(FfmpegEncoder::Arguments(this->Request.Format, this->Width,
-                               this->Height, this->Request.Fps, this->Target.Path()),
-    this->Problem);
+  else
+  {
+    path = FfmpegEncoder::OutputPath;
+  }
+  const bool started = this->Encoder.Start(FfmpegEncoder::Arguments(this->Request.Format,
+                                             this->Width, this->Height, this->Request.Fps, path),
+    this->Problem, open);
+  if (open >= 0)
+  {
+    close(open);
+  }
+  return started;
 }

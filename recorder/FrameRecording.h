@@ -26,7 +26,7 @@
 #include <csignal>
 #include <string>
 
-class OutputTarget;
+class OutputFiles;
 class vtkRenderWindow;
 
 // The time of the frames as the program draws them (from the end of the
@@ -47,7 +47,7 @@ public:
    * interruption is the signal handlers' flag: once set, the recording
    * stops after the frame being drawn.
    */
-  FrameRecording(const RecordingRequest& request, OutputTarget& target,
+  FrameRecording(const RecordingRequest& request, OutputFiles& outputs,
     const volatile std::sig_atomic_t& interruption);
   FrameRecording(const FrameRecording&) = delete;
   FrameRecording& operator=(const FrameRecording&) = delete;
@@ -74,7 +74,7 @@ private:
   bool StartEncoder(vtkRenderWindow* window, int frames);
 
   const RecordingRequest& Request;
-  OutputTarget& Target;
+  OutputFiles& Outputs;
   const volatile std::sig_atomic_t& Interruption;
   RecordingProgress Shown;
   FfmpegEncoder Encoder;

@@ -9,6 +9,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -84,6 +85,30 @@ int GltfAccessors::AddFloats(
       accessor.maxValues[c] = std::max<double>(accessor.maxValues[c], values[i]);
     }
   }
+  this->Model.accessors.push_back(accessor);
+  return static_cast<int>(this->Model.accessors.size()) - 1;
+}
+
+//------------------------------------------------------------------------------
+int GltfAccessors::AddUnitValues(
+  const std::vector<float>& values, int components, Use use, const std::string& part)
+{
+  const bool unit = std::all_of(
+    values.begin(), values.end(), [](float value) { return value >= 0.0f && value <= 1.0f; });
+  if (!unit)
+  {
+    return this->AddFloats(values, components, use, false, part);
+  }
+  std::vector<std::uint16_t> shorts(values.size());
+  std::transform(values.begin(), values.end(), shorts.begin(),
+    [](float value) { return static_cast<std::uint16_t>(std::lround(value * 65535.0)); });
+  tinygltf::Accessor accessor;
+  accessor.bufferView =
+    this->AddView(shorts.data(), shorts.size() * sizeof(std::uint16_t), use, part);
+  accessor.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+  accessor.normalized = true;
+  accessor.type = TypeOfComponents[components];
+  accessor.count = values.size() / components;
   this->Model.accessors.push_back(accessor);
   return static_cast<int>(this->Model.accessors.size()) - 1;
 }

@@ -54,6 +54,15 @@ public:
     const std::string& part);
 
   /**
+   * Values from 0 to 1 (texture coordinates, colours), components (1 to 4)
+   * to an element, as normalised unsigned shorts, half the room of floats
+   * and within 1/65535 of them; values outside that range are kept as
+   * floats. Returns the accessor's index.
+   */
+  int AddUnitValues(
+    const std::vector<float>& values, int components, Use use, const std::string& part);
+
+  /**
    * Triangle corners as unsigned indices of the smallest type that holds
    * vertexCount - 1. Returns the accessor's index.
    */

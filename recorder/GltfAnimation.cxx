@@ -24,12 +24,19 @@ double Linear(double display)
 }
 
 //------------------------------------------------------------------------------
+// RGB display colours as linear RGBA, opaque: four parts a vertex keep its
+// colour on four-byte bounds in shorts, as glTF asks of vertex data.
 std::vector<float> LinearColours(const std::vector<float>& display)
 {
-  std::vector<float> linear(display.size());
-  for (std::size_t i = 0; i < display.size(); ++i)
+  std::vector<float> linear;
+  linear.reserve(display.size() / 3 * 4);
+  for (std::size_t i = 0; i + 2 < display.size(); i += 3)
   {
-    linear[i] = static_cast<float>(Linear(display[i]));
+    for (int k = 0; k < 3; ++k)
+    {
+      linear.push_back(static_cast<float>(Linear(display[i + k])));
+    }
+    linear.push_back(1.0f);
   }
   return linear;
 }
@@ -136,8 +143,8 @@ int GltfAnimation::AddSkin(const GltfSkin& skin)
   image.name = "skin";
   if (skin.FileName.empty())
   {
-    image.bufferView = this->Arrays.AddBytes(skin.Png, "skin");
-    image.mimeType = "image/png";
+    image.bufferView = this->Arrays.AddBytes(skin.Bytes, "skin");
+    image.mimeType = skin.MimeType;
   }
   else
   {
@@ -179,12 +186,12 @@ tinygltf::Primitive GltfAnimation::MakePrimitive(
   if (!surface.TexCoords.empty())
   {
     primitive.attributes["TEXCOORD_0"] =
-      this->Arrays.AddFloats(TopDown(surface.TexCoords), 2, Use::Vertices, false, part);
+      this->Arrays.AddUnitValues(TopDown(surface.TexCoords), 2, Use::Vertices, part);
   }
   if (!surface.Colours.empty())
   {
     primitive.attributes["COLOR_0"] =
-      this->Arrays.AddFloats(LinearColours(surface.Colours), 3, Use::Vertices, false, part);
+      this->Arrays.AddUnitValues(LinearColours(surface.Colours), 4, Use::Vertices, part);
   }
   if (!surface.Bend.empty())
   {
@@ -237,8 +244,8 @@ void GltfAnimation::SetFish(const GltfSurface& body, const GltfSurface& coloured
 }
 
 //------------------------------------------------------------------------------
-void GltfAnimation::AddStill(
-  const std::string& name, const GltfSurface& surface, const double colour[3], double roughness)
+void GltfAnimation::AddStill(const std::string& name, const GltfSurface& surface,
+  const double colour[3], double roughness, const std::vector<std::array<double, 3>>& places)
 {
   if (surface.Empty())
   {
@@ -249,8 +256,19 @@ void GltfAnimation::AddStill(
   mesh.primitives.push_back(
     this->MakePrimitive(surface, this->AddMaterial(name, colour, roughness), "path", "path"));
   this->Model.meshes.push_back(mesh);
-  const int node = this->AddNode(name, this->Root);
-  this->Model.nodes[node].mesh = static_cast<int>(this->Model.meshes.size()) - 1;
+  const int meshIndex = static_cast<int>(this->Model.meshes.size()) - 1;
+  if (places.empty())
+  {
+    this->Model.nodes[this->AddNode(name, this->Root)].mesh = meshIndex;
+    return;
+  }
+  for (std::size_t i = 0; i < places.size(); ++i)
+  {
+    tinygltf::Node& node =
+      this->Model.nodes[this->AddNode(name + " " + std::to_string(i + 1), this->Root)];
+    node.mesh = meshIndex;
+    node.translation.assign(places[i].begin(), places[i].end());
+  }
 }
 
 //------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 
 #include <tiny_gltf.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,13 +56,15 @@ struct GltfSurface
 };
 
 /**
- * The picture wrapped round the fish's body, encoded as PNG, with VTK's
- * texture settings. FileName, when given, is where a .gltf file finds it
- * beside itself; otherwise the picture goes into the buffer.
+ * The picture wrapped round the fish's body, encoded as PNG or JPEG
+ * (MimeType "image/png" or "image/jpeg"), with VTK's texture settings.
+ * FileName, when given, is where a .gltf file finds it beside itself;
+ * otherwise the picture goes into the buffer.
  */
 struct GltfSkin
 {
-  std::vector<unsigned char> Png;
+  std::vector<unsigned char> Bytes;
+  std::string MimeType;
   bool Interpolate = false;
   bool Repeat = true;
   std::string FileName;
@@ -103,10 +106,11 @@ public:
 
   /**
    * A mesh that does not move, in one colour; roughness from 0 (a mirror)
-   * to 1 (matte).
+   * to 1 (matte). With places, the mesh is stored once and shown moved to
+   * each place, a node a place; otherwise it is shown where it is.
    */
-  void AddStill(
-    const std::string& name, const GltfSurface& surface, const double colour[3], double roughness);
+  void AddStill(const std::string& name, const GltfSurface& surface, const double colour[3],
+    double roughness, const std::vector<std::array<double, 3>>& places = {});
 
   void SetCamera(const GltfCamera& camera);
 

@@ -6,8 +6,10 @@
 =========================================================================*/
 #include "GltfFile.h"
 
+#include "FileNames.h"
 #include "GltfAnimation.h"
-#include "RecordingRequest.h"
+#include "NameText.h"
+#include "OutputFiles.h"
 
 #include <tiny_gltf.h>
 
@@ -27,19 +29,19 @@ std::string NameWithoutExtension(const std::string& path)
 }
 
 //------------------------------------------------------------------------------
-// tinygltf's writer of a picture that a .gltf names: the skin's PNG, as
-// encoded, into the .gltf's folder.
+// tinygltf's writer of a picture that a .gltf names: the skin, as encoded,
+// into the .gltf's folder.
 bool WriteSkin(const std::string* folder, const std::string* fileName, const tinygltf::Image*, bool,
   std::string* uri, void* skin)
 {
   std::string error;
-  const auto* png = static_cast<const GltfSkin*>(skin);
-  const std::string bytes(png->Png.begin(), png->Png.end());
-  if (!GltfFile::WriteBytes(bytes, *folder + "/" + *fileName, error))
+  const auto* picture = static_cast<const GltfSkin*>(skin);
+  const std::string bytes(picture->Bytes.begin(), picture->Bytes.end());
+  if (!WriteNewFile(*folder + "/" + *fileName, bytes, error))
   {
     return false;
   }
-  *uri = *fileName;
+  *uri = PercentEncoded(*fileName);
   return true;
 }
 
@@ -63,28 +65,15 @@ std::string GltfFile::Glb(const tinygltf::Model& model)
 }
 
 //------------------------------------------------------------------------------
-bool GltfFile::WriteBytes(const std::string& bytes, const std::string& path, std::string& error)
+std::string GltfFile::BufferFileName(const std::string& path)
 {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file)
-  {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int savedErrno = errno;
-  if (std::fclose(file) != 0 || !written)
-  {
-    error = "cannot write '" + path + "': " + std::strerror(written ? errno : savedErrno);
-    return false;
-  }
-  return true;
+  return NameWithoutExtension(path) + ".bin";
 }
 
 //------------------------------------------------------------------------------
-std::string GltfFile::SkinFileName(const std::string& path)
+std::string GltfFile::SkinFileStem(const std::string& path)
 {
-  return NameWithoutExtension(path) + "-skin.png";
+  return NameWithoutExtension(path) + "-skin";
 }
 
 //------------------------------------------------------------------------------
@@ -93,8 +82,17 @@ bool GltfFile::WriteGltf(
 {
   tinygltf::TinyGLTF gltf;
   gltf.SetImageWriter(WriteSkin, const_cast<GltfSkin*>(skin));
-  // The buffer goes beside, named after the .gltf.
-  if (!gltf.WriteGltfSceneToFile(&model, path, false, false, true, false))
+  // The buffer goes beside, named after the .gltf. The writer takes its
+  // URI for the file's name: it writes the file under the encoded name,
+  // which then takes its own.
+  tinygltf::Model named = model;
+  const std::string folder = FolderOf(path);
+  const std::string buffer = BufferFileName(path);
+  named.buffers[0].uri = PercentEncoded(buffer);
+  if (!gltf.WriteGltfSceneToFile(&named, path, false, false, true, false) ||
+    (named.buffers[0].uri != buffer &&
+      std::rename((folder + "/" + named.buffers[0].uri).c_str(), (folder + "/" + buffer).c_str()) !=
+        0))
   {
     error = "cannot write '" + path + "' and the files beside it";
     return false;
@@ -111,9 +109,13 @@ bool GltfFile::WriteGltf(
       (problem.empty() ? std::string() : ": " + problem);
     return false;
   }
-  const std::string skinPath = FolderOf(path) + "/" + SkinFileName(path);
+  if (!skin)
+  {
+    return true;
+  }
+  const std::string skinPath = FolderOf(path) + "/" + skin->FileName;
   std::ifstream picture(skinPath, std::ios::binary | std::ios::ate);
-  if (skin && (!picture || static_cast<std::size_t>(picture.tellg()) != skin->Png.size()))
+  if (!picture || static_cast<std::size_t>(picture.tellg()) != skin->Bytes.size())
   {
     error = "cannot write '" + skinPath + "'";
     return false;

@@ -7,8 +7,9 @@
 /**
  * What the recorder is asked to record, read from its command line:
  *
- *   pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N]
- *   pelagrin-record KEYFRAMES.csv OUTPUT [--cycles N] [--fps N] [--no-path]
+ *   pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N] [--exact-frames]
+ *                   [--lossless-skin]
+ *   pelagrin-record KEYFRAMES.csv OUTPUT [...the above] [--frames N] [--no-path]
  *                   [--fish-length L]
  *
  * PROGRAM is one of the five programs of the settings table. A first
@@ -22,7 +23,7 @@
 #define RecordingRequest_h
 
 #include "FishProgram.h"
-#include "KeyFrameFile.h"
+#include "ReadSwimPath.h"
 
 #include <string>
 
@@ -60,12 +61,22 @@ struct RecordingRequest
   // The fish's length asked for on a keyframe file's path; 0 lets the
   // path choose.
   double FishLength = 0;
-  KeyFramePath Path;
+  // The most frames a cycle of a keyframe file's path has.
+  int MaxFrames = FishProgramConstants::DefaultMaxFramesPerCycle;
+  SwimPath Path;
+  FishPathPass Pass;
   FishProgramConstants SwimConstants = {};
   std::string Output;
   RecordingFormat Format = RecordingFormat::Mp4;
   int Cycles = 1;
   int Fps = 60;
+  // The program's own frames to the bit, its cycle ending on its first pose
+  // again; otherwise each cycle is sampled to play as a seamless loop
+  // (FishProgramRun::SeamlessLoop).
+  bool ExactFrames = false;
+  // The exported skin as PNG, every pixel kept; otherwise as a JPEG that
+  // cannot be told from it.
+  bool LosslessSkin = false;
 
   RecordingRequest() = default;
   // Constants may point into the request itself.
@@ -86,16 +97,19 @@ std::string RecorderUsage();
 bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, std::string& error);
 
 /**
- * Reads the request's keyframe file and points its settings at the path,
- * as pelagrin-swim does; false with the reader's line for a file that
- * cannot be used. The reader's notes go to standard error.
+ * Checks, before anything is drawn, that no output would write over the
+ * keyframe file, the web page's viewer or another output, nor replace
+ * anything but a regular file: for frames every existing frame the
+ * recording would write, for a .gltf its side files (which must belong to
+ * an earlier export of the same .gltf). False, with one line in error.
  */
-bool ReadRequestedPath(RecordingRequest& request, std::string& error);
+bool CheckRecordingOutputs(const RecordingRequest& request, std::string& error);
 
 /**
- * The folder part of a path ("." when it has none), and the rest.
+ * Reads the request's keyframe file and points its settings at the path,
+ * as pelagrin-swim does; false for a file that cannot be used. The
+ * reader's notes, or its line for such a file, go to standard error.
  */
-std::string FolderOf(const std::string& path);
-std::string BaseNameOf(const std::string& path);
+bool ReadRequestedPath(RecordingRequest& request);
 
 #endif

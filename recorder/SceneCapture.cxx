@@ -8,21 +8,24 @@
 
 #include "FishModel.h"
 #include "FishSceneSettings.h"
+#include "NameText.h"
+#include "PictureEncoding.h"
 #include "vtkShapeTransform.h"
 
 #include "vtkActor.h"
 #include "vtkCamera.h"
 #include "vtkCell.h"
+#include "vtkCellArray.h"
 #include "vtkDataArray.h"
+#include "vtkGlyph3D.h"
 #include "vtkIdList.h"
 #include "vtkImageActor.h"
 #include "vtkImageData.h"
-#include "vtkJPEGWriter.h"
+#include "vtkLine.h"
 #include "vtkMapper.h"
 #include "vtkMath.h"
 #include "vtkMatrix4x4.h"
 #include "vtkNew.h"
-#include "vtkPNGWriter.h"
 #include "vtkPointData.h"
 #include "vtkPoints.h"
 #include "vtkPolyData.h"
@@ -34,6 +37,7 @@
 #include "vtkThreshold.h"
 #include "vtkTransform.h"
 #include "vtkTriangleFilter.h"
+#include "vtkTubeFilter.h"
 #include "vtkUnsignedCharArray.h"
 #include "vtkUnstructuredGrid.h"
 
@@ -47,36 +51,18 @@
 
 namespace
 {
-// How well the program's pictures are compressed: PNG's strongest level for
-// the skin, which keeps every pixel; a JPEG of good quality for the picture
-// behind, a photograph that only the page shows.
-constexpr int SkinCompression = 9;
+// The picture behind, a photograph that only the page shows, as a JPEG of
+// good quality.
 constexpr int PictureQuality = 90;
+// The path's tube is stored with as few of its samples as keep every
+// dropped one within this share of the tube's radius from the tube's axis:
+// no one sees the difference, and the tube takes a fraction of the room.
+constexpr double TubeSagShare = 0.25;
 
 //------------------------------------------------------------------------------
 void Say(const std::string& text)
 {
-  std::fprintf(stderr, "pelagrin-record: %s\n", text.c_str());
-}
-
-//------------------------------------------------------------------------------
-std::vector<unsigned char> BytesOf(vtkUnsignedCharArray* array)
-{
-  if (!array || array->GetNumberOfValues() == 0)
-  {
-    return {};
-  }
-  const unsigned char* first = array->GetPointer(0);
-  return std::vector<unsigned char>(first, first + array->GetNumberOfValues());
-}
-
-//------------------------------------------------------------------------------
-// A picture of bytes, as VTK's bitmap reader reads one and its PNG and JPEG
-// writers write one; a reader that failed leaves none.
-bool HasPixels(vtkImageData* image)
-{
-  return image && image->GetNumberOfPoints() > 0 && image->GetPointData()->GetScalars() &&
-    image->GetScalarType() == VTK_UNSIGNED_CHAR;
+  std::fprintf(stderr, "pelagrin-record: %s\n", PrintableText(text).c_str());
 }
 
 //------------------------------------------------------------------------------
@@ -238,15 +224,12 @@ GltfSurface ColouredSurface(const FishPart& part, vtkMapper* mapper, const doubl
 }
 
 //------------------------------------------------------------------------------
-// A still mesh as its actor's mapper draws it: triangles, with its normals
-// where it has them.
-GltfSurface StillSurface(vtkActor* actor)
+// A still mesh: triangles, with its normals where it has them.
+GltfSurface StillSurface(vtkDataSet* data)
 {
   GltfSurface surface;
-  vtkMapper* mapper = actor->GetMapper();
-  mapper->Update();
   vtkNew<vtkTriangleFilter> triangles;
-  triangles->SetInputData(mapper->GetInputAsDataSet());
+  triangles->SetInputData(data);
   triangles->PassLinesOff();
   triangles->PassVertsOff();
   triangles->Update();
@@ -272,6 +255,82 @@ GltfSurface StillSurface(vtkActor* actor)
   }
   surface.Triangles = TrianglesOf(mesh);
   return surface;
+}
+
+//------------------------------------------------------------------------------
+// The indices of the points of a polyline to keep so that every point left
+// out lies within tolerance of the segment between the kept ones around it;
+// the ends are kept.
+std::vector<vtkIdType> PointsToKeep(vtkPoints* points, vtkIdList* line, double tolerance)
+{
+  const vtkIdType count = line->GetNumberOfIds();
+  std::vector<vtkIdType> kept;
+  if (count == 0)
+  {
+    return kept;
+  }
+  const auto within = [&](vtkIdType from, vtkIdType to)
+  {
+    double a[3];
+    double b[3];
+    points->GetPoint(line->GetId(from), a);
+    points->GetPoint(line->GetId(to), b);
+    for (vtkIdType k = from + 1; k < to; ++k)
+    {
+      double p[3];
+      double t;
+      double closest[3];
+      points->GetPoint(line->GetId(k), p);
+      if (vtkLine::DistanceToLine(p, a, b, t, closest) > tolerance * tolerance)
+      {
+        return false;
+      }
+    }
+    return true;
+  };
+  vtkIdType from = 0;
+  kept.push_back(line->GetId(0));
+  while (from + 1 < count)
+  {
+    vtkIdType to = from + 1;
+    while (to + 1 < count && within(from, to + 1))
+    {
+      ++to;
+    }
+    kept.push_back(line->GetId(to));
+    from = to;
+  }
+  return kept;
+}
+
+//------------------------------------------------------------------------------
+// The program's tube made again, with its own settings, round its path with
+// no more samples than the tube's look needs (TubeSagShare).
+vtkSmartPointer<vtkPolyData> LeanTube(vtkTubeFilter* tube)
+{
+  tube->Update();
+  vtkPolyData* path = vtkPolyData::SafeDownCast(tube->GetInput());
+  vtkNew<vtkCellArray> lines;
+  vtkNew<vtkIdList> line;
+  vtkCellArray* pathLines = path->GetLines();
+  for (pathLines->InitTraversal(); pathLines->GetNextCell(line);)
+  {
+    const std::vector<vtkIdType> kept =
+      PointsToKeep(path->GetPoints(), line, TubeSagShare * tube->GetRadius());
+    lines->InsertNextCell(static_cast<vtkIdType>(kept.size()), kept.data());
+  }
+  vtkNew<vtkPolyData> lean;
+  lean->SetPoints(path->GetPoints());
+  lean->SetLines(lines);
+  vtkNew<vtkTubeFilter> leanTube;
+  leanTube->SetInputData(lean);
+  leanTube->SetRadius(tube->GetRadius());
+  leanTube->SetNumberOfSides(tube->GetNumberOfSides());
+  leanTube->SetCapping(tube->GetCapping());
+  leanTube->SetSidesShareVertices(tube->GetSidesShareVertices());
+  leanTube->Update();
+  vtkSmartPointer<vtkPolyData> made = leanTube->GetOutput();
+  return made;
 }
 
 //------------------------------------------------------------------------------
@@ -335,12 +394,12 @@ void ModelTurns(double turns[3][3])
 
 //------------------------------------------------------------------------------
 SceneCapture::SceneCapture(const RecordingRequest& request, GltfAnimation& animation,
-  const std::string& skinFileName, const volatile std::sig_atomic_t& interruption)
+  const std::string& skinFileStem, const volatile std::sig_atomic_t& interruption)
   : Request(request)
   , Animation(animation)
   , Interruption(interruption)
+  , SkinFileStem(skinFileStem)
 {
-  this->Skin.FileName = skinFileName;
   double turns[3][3];
   ModelTurns(turns);
   vtkMath::Transpose3x3(turns, this->ModelTurnsInverse);
@@ -354,6 +413,7 @@ int SceneCapture::Run()
   run.Interact = false;
   run.OffScreen = true;
   run.RenderFrames = false;
+  run.SeamlessLoop = !this->Request.ExactFrames;
   run.BeforeAnimation = [this](const FishSceneParts& parts) { this->TakeScene(parts); };
   run.AfterFrame = [this](vtkRenderWindow*, int frame, int frames)
   { return this->TakeFrame(frame, frames); };
@@ -391,18 +451,20 @@ void SceneCapture::TakeSkin(const FishSceneParts& parts)
     texture->GetInputAlgorithm()->Update();
     picture = texture->GetInput();
   }
-  if (HasPixels(picture))
+  this->SkinEncoding = EncodeSkin(picture, this->Request.LosslessSkin);
+  if (!this->SkinEncoding.Bytes.empty())
   {
-    vtkNew<vtkPNGWriter> png;
-    png->SetInputData(picture);
-    png->SetCompressionLevel(SkinCompression);
-    png->WriteToMemoryOn();
-    png->Write();
-    this->Skin.Png = BytesOf(png->GetResult());
+    this->Skin.Bytes = this->SkinEncoding.Bytes;
+    this->Skin.MimeType = this->SkinEncoding.MimeType;
     this->Skin.Interpolate = texture->GetInterpolate() != 0;
     this->Skin.Repeat = texture->GetRepeat() != 0;
+    if (!this->SkinFileStem.empty())
+    {
+      this->Skin.FileName =
+        this->SkinFileStem + (this->Skin.MimeType == "image/jpeg" ? ".jpg" : ".png");
+    }
   }
-  if (this->Skin.Png.empty())
+  if (this->Skin.Bytes.empty())
   {
     Say("the fish has no skin to export (\"fish.bmp\" cannot be used): the body is exported "
         "without its texture");
@@ -448,19 +510,29 @@ void SceneCapture::TakeFish(const FishSceneParts& parts)
 }
 
 //------------------------------------------------------------------------------
+// The tube, made again round fewer of the path's samples; the keyframe
+// markers as one sphere, the glyphs' source, shown at each keyframe (the
+// program's glyphs neither scale nor turn it: their points carry no scalars
+// and no vectors).
 void SceneCapture::TakePath(const FishSceneParts& parts)
 {
-  const struct
+  vtkProperty* tube = parts.Tube->GetProperty();
+  this->Animation.AddStill("path",
+    StillSurface(
+      LeanTube(vtkTubeFilter::SafeDownCast(parts.Tube->GetMapper()->GetInputAlgorithm()))),
+    tube->GetDiffuseColor(), RoughnessOf(tube));
+
+  auto* glyphs = vtkGlyph3D::SafeDownCast(parts.Markers->GetMapper()->GetInputAlgorithm());
+  glyphs->Update();
+  vtkDataSet* keyFrames = vtkDataSet::SafeDownCast(glyphs->GetInput());
+  std::vector<std::array<double, 3>> places(keyFrames->GetNumberOfPoints());
+  for (vtkIdType i = 0; i < keyFrames->GetNumberOfPoints(); ++i)
   {
-    const char* Name;
-    vtkActor* Actor;
-  } stills[] = { { "path", parts.Tube }, { "keyframes", parts.Markers } };
-  for (const auto& still : stills)
-  {
-    vtkProperty* property = still.Actor->GetProperty();
-    this->Animation.AddStill(
-      still.Name, StillSurface(still.Actor), property->GetDiffuseColor(), RoughnessOf(property));
+    keyFrames->GetPoint(i, places[i].data());
   }
+  vtkProperty* markers = parts.Markers->GetProperty();
+  this->Animation.AddStill("keyframes", StillSurface(glyphs->GetSource(0)),
+    markers->GetDiffuseColor(), RoughnessOf(markers), places);
 }
 
 //------------------------------------------------------------------------------
@@ -507,12 +579,7 @@ void SceneCapture::TakePicture(const FishSceneParts& parts)
   this->Picture.Visible[2] = column(upperRight[0]);
   this->Picture.Visible[3] = row(lowerLeft[1]);
 
-  vtkNew<vtkJPEGWriter> jpeg;
-  jpeg->SetInputData(picture);
-  jpeg->SetQuality(PictureQuality);
-  jpeg->WriteToMemoryOn();
-  jpeg->Write();
-  this->Picture.Jpeg = BytesOf(jpeg->GetResult());
+  this->Picture.Jpeg = EncodeJpeg(picture, PictureQuality).Bytes;
 }
 
 //------------------------------------------------------------------------------
@@ -550,7 +617,9 @@ bool SceneCapture::TakeFrame(int frame, int frames)
   }
   this->Frames = frames;
   ++this->Taken;
-  if (this->Taken == frames)
+  // An open path's animation ends at its last frame and plays again from
+  // the start.
+  if (this->Taken == frames && !this->Request.Path.Path.Open)
   {
     // The next cycle starts where the first frame stood.
     this->Animation.AddKey(this->First.Position, this->First.Rotation, this->First.Amplitude);

@@ -15,19 +15,23 @@
  * the program's two thresholds give the textured body and the coloured parts
  * in the fish's own frame, at rest and bent; the coloured parts take the
  * colours the program's mapper gives their cells; the body takes the skin
- * the program's texture holds. The path's tube and keyframe markers (where
- * the program shows them), the scene camera and the picture behind are taken
- * as the program made them. Then every frame's pose and amplitude is read
- * from the program's pose transform and bend as the program sets them, and
- * a closing key, one frame after the last, repeats the first frame, where
- * the next cycle starts, so that a player looping the animation plays it
- * as the program does.
+ * the program's texture holds (PictureEncoding.h). The path's tube (made
+ * again round as few of its samples as keep its look) and keyframe markers
+ * (one sphere, shown at each keyframe), where the program shows them, the
+ * scene camera and the picture behind are taken as the program made them.
+ * Then every frame's pose and amplitude is read from the program's pose
+ * transform and bend as the program sets them, each cycle sampled to loop
+ * without a held frame unless the request asks for the program's exact
+ * frames, and a closing key, one frame after the last, repeats the first
+ * frame, where the next cycle starts, so that a player looping the
+ * animation moves through the seam at an even pace.
  */
 
 #ifndef SceneCapture_h
 #define SceneCapture_h
 
 #include "GltfAnimation.h"
+#include "PictureEncoding.h"
 #include "RecordingRequest.h"
 #include "ViewerPage.h"
 
@@ -42,12 +46,12 @@ class SceneCapture
 {
 public:
   /**
-   * skinFileName: where a .gltf file keeps the skin beside itself; empty to
-   * keep it in the buffer. interruption is the signal handlers' flag: once
-   * set, the capture stops after the frame it is at.
+   * skinFileStem: where a .gltf file keeps the skin beside itself, without
+   * the extension its encoding gives; empty to keep it in the buffer. interruption is the signal
+   * handlers' flag: once set, the capture stops after the frame it is at.
    */
   SceneCapture(const RecordingRequest& request, GltfAnimation& animation,
-    const std::string& skinFileName, const volatile std::sig_atomic_t& interruption);
+    const std::string& skinFileStem, const volatile std::sig_atomic_t& interruption);
   SceneCapture(const SceneCapture&) = delete;
   SceneCapture& operator=(const SceneCapture&) = delete;
 
@@ -61,8 +65,11 @@ public:
    */
   bool Complete() const { return this->Frames > 0 && this->Taken == this->Frames; }
   int GetFrames() const { return this->Frames; }
-  bool HasSkin() const { return !this->Skin.Png.empty(); }
+  bool HasSkin() const { return !this->Skin.Bytes.empty(); }
   const GltfSkin& GetSkin() const { return this->Skin; }
+  // How the skin was encoded: a JPEG's quality and its distance from the
+  // bitmap.
+  const EncodedPicture& GetSkinEncoding() const { return this->SkinEncoding; }
   const PagePicture& GetPicture() const { return this->Picture; }
 
 private:
@@ -77,6 +84,7 @@ private:
   const RecordingRequest& Request;
   GltfAnimation& Animation;
   const volatile std::sig_atomic_t& Interruption;
+  const std::string SkinFileStem;
   // The program's pose and bend, read at every frame.
   vtkTransform* Pose = nullptr;
   vtkShapeTransform* Bend = nullptr;
@@ -89,6 +97,7 @@ private:
     float Amplitude;
   } First = {};
   GltfSkin Skin;
+  EncodedPicture SkinEncoding;
   PagePicture Picture;
   double ModelTurnsInverse[3][3];
   int Frames = 0;

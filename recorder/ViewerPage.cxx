@@ -6,6 +6,8 @@
 =========================================================================*/
 #include "ViewerPage.h"
 
+#include "HtmlText.h"
+
 #include "vtkBase64Utilities.h"
 
 #include <cstdio>
@@ -31,38 +33,6 @@ std::string Base64(const unsigned char* bytes, std::size_t size)
     bytes, static_cast<unsigned long>(size), reinterpret_cast<unsigned char*>(&text[0]));
   text.resize(written);
   return text;
-}
-
-//------------------------------------------------------------------------------
-// Text that goes into the page as it is written: the five characters that
-// could end or open markup, as entities.
-std::string Escaped(const std::string& text)
-{
-  std::string escaped;
-  for (const char c : text)
-  {
-    switch (c)
-    {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
 }
 
 //------------------------------------------------------------------------------
@@ -126,6 +96,6 @@ std::string ViewerPage::Fill(
   visible << picture.Visible[0] << ' ' << picture.Visible[1] << ' ' << picture.Visible[2] << ' '
           << picture.Visible[3];
   Replace(page, VisiblePlace, picture.Jpeg.empty() ? std::string() : visible.str());
-  Replace(page, TitlePlace, Escaped(title));
+  Replace(page, TitlePlace, EscapeHtml(title));
   return page;
 }

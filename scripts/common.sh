@@ -25,8 +25,7 @@ install_packages() {
 }
 
 RUN_PACKAGES=(cmake make g++ libvtk9-dev libx11-dev libcli11-dev nlohmann-json3-dev python3-vtk9 python3-dev
-  libpugixml-dev libgeographiclib-dev
-  libgtest-dev libbenchmark-dev libeigen3-dev xvfb x11-utils xdotool imagemagick ffmpeg
+  libgtest-dev libbenchmark-dev libeigen3-dev xvfb xauth x11-utils xdotool imagemagick ffmpeg
   libtinygltf-dev)
 # Chromium draws the exported web page in the tests.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev chromium)
@@ -85,16 +84,18 @@ tied() {
   TIED_PID=$!
 }
 
-# start_xvfb: starts a virtual display of the script's own and exports
-# DISPLAY and XVFB_PID. The server picks a free display number itself
-# (-displayfd), so scripts started side by side never race for one; it is
-# tied to the script and stopped when the script exits. It never resets:
-# an X server that resets whenever its last client leaves drops a client
-# that connects meanwhile, as the next program or test often does.
+# start_xvfb [XVFB OPTIONS...]: starts a virtual display of the script's
+# own and exports DISPLAY and XVFB_PID. The server picks a free display
+# number itself (-displayfd), so scripts started side by side never race for
+# one; it is tied to the script and stopped when the script exits. It is an
+# ordinary server, as a user's is: it resets whenever its last client
+# leaves, so the programs are tested on one that does. It is ready once it
+# has written its number; no client checks it, since a client that left
+# would reset it just as the script's first one connects.
 start_xvfb() {
   local ready n=""
   ready=$(mktemp)
-  setpriv --pdeathsig TERM -- Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  setpriv --pdeathsig TERM -- Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp "$@" \
     9>"$ready" >/dev/null 2>&1 &
   XVFB_PID=$!
   on_exit "kill $XVFB_PID 2>/dev/null"
@@ -110,10 +111,20 @@ start_xvfb() {
     exit 1
   fi
   export DISPLAY=":$n" XVFB_PID
-  if ! xdpyinfo >/dev/null 2>&1; then
-    echo "The virtual display $DISPLAY does not answer." >&2
-    exit 1
-  fi
+}
+
+# holds_connection PID: waits (up to ten seconds) until process PID holds a
+# connection (a socket: the X display's, for our programs and the X
+# utilities) or has ended; true when it holds one. While one client holds
+# its connection, the display cannot reset under the clients that come and
+# go beside it.
+holds_connection() {
+  for _ in $(seq 400); do
+    ls -l "/proc/$1/fd" 2>/dev/null | grep -q 'socket:' && return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.025
+  done
+  return 1
 }
 
 # The five programs and their frames per cycle are kept once, in the

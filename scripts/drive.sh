@@ -49,8 +49,11 @@ title_lines() { sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p' "$titles"; }
 activity() { awk '{print $3 ($14 + $15)}' "/proc/$1/stat" 2>/dev/null; }
 
 # 1. Listen for windows on the root, and make sure the listener hears
-#    before the program starts: it must see the window being created.
+#    before the program starts: it must see the window being created. The
+#    listener connects before anything pokes the display: a poke that left
+#    first would reset it as the listener connects.
 tied stdbuf -oL xev -root -event substructure -event property >"$events" 2>&1
+holds_connection "$TIED_PID"
 for _ in $(seq 100); do
   xprop -root -f PELAGRIN_DRIVE 8s -set PELAGRIN_DRIVE ready 2>/dev/null
   grep -q PropertyNotify "$events" && break

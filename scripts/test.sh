@@ -18,7 +18,13 @@ CC=clang CXX=clang++ build_tree "$BUILD/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 build_tree "$BUILD/release" -DCMAKE_BUILD_TYPE=Release \
   "-DPELAGRIN_EXTRA_TEST_DIRS=$BUILD/asan/tests;$BUILD/fuzz/fuzz"
 
-start_xvfb
+# The tests run side by side on this one display, their clients coming and
+# going at any moment: a server that resets when its last client leaves
+# drops a client that connects in the few milliseconds the reset takes (one
+# xdpyinfo in fourteen, three loops of it side by side). This server is
+# therefore kept from resetting; the script tests start ordinary servers of
+# their own, which reset.
+start_xvfb -noreset
 say "Running the tests on display $DISPLAY"
 cd "$BUILD/release"
 set +e

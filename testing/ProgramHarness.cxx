@@ -6,6 +6,8 @@
 =========================================================================*/
 #include "ProgramHarness.h"
 
+#include "XDisplay.h"
+
 #include "vtkActor.h"
 #include "vtkCallbackCommand.h"
 #include "vtkCommand.h"
@@ -242,6 +244,10 @@ void RegisterHarnessOnce()
   }
   vtkObjectFactory::SetAllEnableFlags(1, "vtkRenderWindowInteractor", "HarnessInteractor");
   vtkObjectFactory::SetAllEnableFlags(1, "vtkRenderWindow", "HarnessRenderWindow");
+  // The windows of one run outlive it (the tests read them afterwards), and
+  // the runs follow each other: all of them draw on the process's one
+  // connection, which the entries' own scopes therefore leave open.
+  KeepXDisplayToTheEnd();
   registered = true;
 }
 
@@ -268,7 +274,8 @@ vtkRenderer* FindRenderer(vtkRenderWindow* window, bool holdingPicture)
 } // namespace
 
 //------------------------------------------------------------------------------
-int RunProgram(const ProgramHooks& hooks, const std::string& workingDirectory)
+int RunProgram(
+  const ProgramHooks& hooks, const ProgramEntry& entry, const std::string& workingDirectory)
 {
   RegisterHarnessOnce();
   CurrentHooks = hooks;
@@ -279,7 +286,7 @@ int RunProgram(const ProgramHooks& hooks, const std::string& workingDirectory)
     throw std::runtime_error("cannot enter " + workingDirectory);
   }
   ProgramRunning = true;
-  const int status = ProgramMain();
+  const int status = entry();
   ProgramRunning = false;
   if (chdir(previous) != 0)
   {

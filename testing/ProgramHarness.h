@@ -5,10 +5,11 @@
 
 =========================================================================*/
 /**
- * Runs a program's unmodified entry source inside a test or a tool. The
- * entry's main is compiled as ProgramMain (as the program tests and the frame
- * rate benchmark build it). Two classes of the harness replace VTK's through
- * the object factory:
+ * Runs a program inside a test or a tool: the harness is handed the
+ * program's entry, the function its main calls (RunNamedFishProgram for
+ * the five programs, SwimFishPath, RecordFishProgram), and runs it as the
+ * program would run. Two classes of the harness replace VTK's through the
+ * object factory:
  *
  * - an interactor that lets the test watch every render of the window from
  *   the moment the program hands the window to it, and whose Start hands the
@@ -33,7 +34,11 @@
 class vtkRenderWindow;
 class vtkRenderer;
 
-int ProgramMain();
+/**
+ * A program's entry, with its arguments bound: it returns what the
+ * program's main would.
+ */
+using ProgramEntry = std::function<int()>;
 
 struct ProgramHooks
 {
@@ -57,14 +62,15 @@ struct ProgramHooks
 
 /**
  * Registers the harness's interactor and render window (once per process)
- * and runs the program's main with these hooks in the given working
- * directory. Returns main's result.
+ * and runs the program's entry with these hooks in the given working
+ * directory. Returns the entry's result.
  */
-int RunProgram(const ProgramHooks& hooks, const std::string& workingDirectory = ".");
+int RunProgram(
+  const ProgramHooks& hooks, const ProgramEntry& entry, const std::string& workingDirectory = ".");
 
 /**
- * Calls a program's entry (its main, renamed) with these arguments, the
- * program's name first, as its main would be called. Returns its result.
+ * Calls an entry that takes a command line with these arguments, the
+ * program's name first, as its main would call it. Returns its result.
  */
 int CallEntry(int (*entry)(int argc, char* argv[]), std::vector<std::string> arguments);
 

@@ -8,6 +8,9 @@
 
 #include "CommandLine.h"
 #include "LocalTrack.h"
+#include "NameText.h"
+#include "OutputFiles.h"
+#include "OutputPlan.h"
 #include "TrackFile.h"
 #include "TrackFit.h"
 #include "TrackOutput.h"
@@ -17,8 +20,6 @@
 #include <cmath>
 #include <iostream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -48,7 +49,7 @@ constexpr std::size_t LongTrack = 50000;
 
 int Refuse(const std::string& message)
 {
-  std::cerr << message << '\n';
+  std::cerr << PrintableText(message) << '\n';
   return 2;
 }
 
@@ -78,35 +79,15 @@ private:
 
 // Refuses, before any work, an output that cannot be written: a folder,
 // or a file in a folder that does not exist or is not writable.
+// The output checked before the track is read: not the track itself (by
+// device and inode), nothing but a regular file replaced, in a folder that
+// can be written.
 bool CheckOutput(const std::string& track, const std::string& output, std::string& error)
 {
-  struct stat status;
-  if (stat(output.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-  {
-    error = output + ": is a directory, not a file to write";
-    return false;
-  }
-  struct stat input;
-  if (stat(output.c_str(), &status) == 0 && stat(track.c_str(), &input) == 0 &&
-    status.st_ino == input.st_ino && status.st_dev == input.st_dev)
-  {
-    error = output + ": is the track itself; name another file";
-    return false;
-  }
-  const std::size_t slash = output.find_last_of('/');
-  const std::string folder =
-    slash == std::string::npos ? "." : (slash == 0 ? "/" : output.substr(0, slash));
-  if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-  {
-    error = output + ": cannot be written: the folder " + folder + " does not exist";
-    return false;
-  }
-  if (access(folder.c_str(), W_OK) != 0)
-  {
-    error = output + ": cannot be written: the folder " + folder + " is not writable";
-    return false;
-  }
-  return true;
+  OutputPlan plan;
+  plan.Keeps(track, "the track");
+  plan.Writes(output, "the keyframe file");
+  return plan.Check(error) && OutputFileIsWritable(output, error);
 }
 
 std::string Duration(double seconds)
@@ -264,7 +245,7 @@ int RunTrackCommand(int argc, char* argv[])
   }
   for (const std::string& note : track.Notes)
   {
-    std::cerr << note << '\n';
+    std::cerr << PrintableText(note) << '\n';
   }
   Progress progress(track.Fixes.size() >= LongTrack);
   progress.Say("read " + std::to_string(track.FixesRead) + " fixes", true);
@@ -292,11 +273,13 @@ int RunTrackCommand(int argc, char* argv[])
   source.Local = &local;
   source.Tolerance = request.Tolerance;
   source.MaxKeyFrames = request.MaxKeyFrames;
-  if (!WriteTrackOutput(request.Output, TrackKeyFrameText(source, fit), error))
+  OutputFiles outputs;
+  if (!outputs.Write(request.Output, TrackKeyFrameText(source, fit), error) ||
+    !outputs.Commit(error))
   {
     return Refuse(error);
   }
-  PrintSummary(
-    request.Track, request.Output, track, local, fit, request.Tolerance, request.MaxKeyFrames > 0);
+  PrintSummary(PrintableText(request.Track), PrintableText(request.Output), track, local, fit,
+    request.Tolerance, request.MaxKeyFrames > 0);
   return 0;
 }

@@ -15,8 +15,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 //------------------------------------------------------------------------------
 void RecordedTrack::Drop(const std::string& reason, long long count)
@@ -252,28 +254,43 @@ bool ReadTrackFile(const std::string& fileName, const TrackReadOptions& options,
   RecordedTrack& track, std::string& error)
 {
   track = RecordedTrack();
+  // Opened without waiting, so that a FIFO with no writer is refused at
+  // once instead of blocking; what it is, is asked of the open file.
+  const int descriptor = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat status;
-  if (stat(fileName.c_str(), &status) != 0)
+  if (descriptor < 0 || fstat(descriptor, &status) != 0)
   {
     error = fileName + ": cannot be read: " + std::strerror(errno);
+    if (descriptor >= 0)
+    {
+      close(descriptor);
+    }
     return false;
   }
-  if (S_ISDIR(status.st_mode))
+  if (!S_ISREG(status.st_mode))
   {
-    error = fileName + ": is a directory, not a track file";
+    error = fileName + ": is " +
+      (S_ISDIR(status.st_mode)       ? "a directory"
+          : S_ISFIFO(status.st_mode) ? "a FIFO"
+          : S_ISSOCK(status.st_mode) ? "a socket"
+                                     : "a device") +
+      ", not a track file";
+    close(descriptor);
     return false;
   }
   const std::string tooLarge =
     fileName + ": larger than " + std::to_string(TrackFileMaxBytes >> 20) + " MiB";
-  if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) > TrackFileMaxBytes)
+  if (static_cast<std::size_t>(status.st_size) > TrackFileMaxBytes)
   {
     error = tooLarge;
+    close(descriptor);
     return false;
   }
-  FILE* file = std::fopen(fileName.c_str(), "rb");
+  FILE* file = fdopen(descriptor, "rb");
   if (!file)
   {
     error = fileName + ": cannot be read: " + std::strerror(errno);
+    close(descriptor);
     return false;
   }
   // Read in pieces up to one byte past the bound, so that a file that

@@ -451,8 +451,9 @@ private:
   }
 
   // The spline's velocity at a keyframe (per second): the chord between its
-  // neighbours over their time; zero at the ends of an open path; across
-  // the closing row for a closed one.
+  // neighbours over their time; across the closing row for a closed path.
+  // An open path's end has its neighbour mirrored through it beyond
+  // (BuildSwumPath), so its chord is the one to that neighbour.
   Vector Velocity(int key, int excluded) const
   {
     int before, after;
@@ -461,7 +462,10 @@ private:
     {
       if (!this->Closed)
       {
-        return { 0.0, 0.0, 0.0 };
+        before = key == 0 ? key : this->PreviousOf(key, excluded);
+        after = key == 0 ? this->NextOf(key, excluded) : key;
+        return (this->Keys[after] - this->Keys[before]) *
+          (1.0 / (this->Times[after] - this->Times[before]));
       }
       before = this->PreviousOf(this->Last, excluded);
       after = this->NextOf(0, excluded);

@@ -8,6 +8,9 @@
 
 #include "TrackTime.h"
 
+#include "FileNames.h"
+#include "NameText.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -19,12 +22,6 @@
 
 namespace
 {
-std::string BaseName(const std::string& path)
-{
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string Fixed(double value, int decimals)
 {
   std::ostringstream text;
@@ -91,8 +88,8 @@ std::string TrackKeyFrameText(const TrackSource& source, const TrackFitResult& f
 {
   const RecordedTrack& track = *source.Track;
   std::ostringstream text;
-  text << "# pelagrin-track: keyframes fitted to " << BaseName(source.FileName) << " ("
-       << track.Format << ")\n";
+  text << "# pelagrin-track: keyframes fitted to " << PrintableText(BaseNameOf(source.FileName))
+       << " (" << track.Format << ")\n";
   text << OriginLine(source) << '\n';
   text << UnitsLine(source) << '\n';
   text << "# tolerance: " << ShortestText(static_cast<float>(source.Tolerance)) << " m";
@@ -115,37 +112,4 @@ std::string TrackKeyFrameText(const TrackSource& source, const TrackFitResult& f
          << ShortestText(k.Z) << '\n';
   }
   return text.str();
-}
-
-//------------------------------------------------------------------------------
-bool WriteTrackOutput(const std::string& fileName, const std::string& text, std::string& error)
-{
-  std::string temporary = fileName + ".XXXXXX";
-  const int descriptor = mkstemp(&temporary[0]);
-  if (descriptor < 0)
-  {
-    error = fileName + ": cannot be written: " + std::strerror(errno);
-    return false;
-  }
-  bool written = true;
-  for (std::size_t done = 0; written && done < text.size();)
-  {
-    const ssize_t count = write(descriptor, text.data() + done, text.size() - done);
-    written = count > 0;
-    done += written ? static_cast<std::size_t>(count) : 0;
-  }
-  const int writeError = errno;
-  written = written && fsync(descriptor) == 0;
-  // A new file gets the usual permissions, not mkstemp's owner-only ones.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, 0666 & ~mask);
-  written = close(descriptor) == 0 && written;
-  if (!written || std::rename(temporary.c_str(), fileName.c_str()) != 0)
-  {
-    error = fileName + ": cannot be written: " + std::strerror(written ? errno : writeError);
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
 }

@@ -48,11 +48,4 @@ std::string DroppedText(const RecordedTrack& track);
  */
 std::string ShortestText(float value);
 
-/**
- * Writes text to fileName under a temporary name in the same folder,
- * renamed into place once it is all written; on failure nothing is left
- * and error says why in one line.
- */
-bool WriteTrackOutput(const std::string& fileName, const std::string& text, std::string& error);
-
 #endif

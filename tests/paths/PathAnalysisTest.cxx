@@ -6,6 +6,7 @@
 #include "PathAnalysis.h"
 #include "FishSize.h"
 #include "KeyFrameFile.h"
+#include "ParsedPath.h"
 #include "PathRetiming.h"
 
 #include "vtkKochanekSpline.h"
@@ -23,13 +24,6 @@ namespace
 {
 constexpr double Pi = 3.14159265358979323846;
 
-KeyFramePath Parse(const std::string& text)
-{
-  KeyFramePath path;
-  std::string error;
-  EXPECT_TRUE(ParseKeyFrameText("path.csv", text, path, error)) << error;
-  return path;
-}
 
 // The arc length of each segment, measured apart from the analysis: the
 // closed position splines set up as the trajectory sets up its own, walked
@@ -337,9 +331,8 @@ class FishSizes : public ::testing::TestWithParam<SizeCase>
 };
 
 // The programs' figure eight, 8 units across, scaled.
-TEST_P(FishSizes, OwnSizeInTheFishsUnitsInProportionElsewhere)
+KeyFramePath ScaledEight(double scale)
 {
-  const SizeCase& c = GetParam();
   std::string text = "time,x,y,z\n";
   const double eight[8][2] = { { -2, -2 }, { 0, 0 }, { 2, 2 }, { 4, 0 }, { 2, -2 }, { 0, 0 },
     { -2, 2 }, { -4, 0 } };
@@ -347,10 +340,16 @@ TEST_P(FishSizes, OwnSizeInTheFishsUnitsInProportionElsewhere)
   {
     char row[96];
     std::snprintf(
-      row, sizeof(row), "%d,%.9g,%.9g,0\n", i, eight[i][0] * c.Scale, eight[i][1] * c.Scale);
+      row, sizeof(row), "%d,%.9g,%.9g,0\n", i, eight[i][0] * scale, eight[i][1] * scale);
     text += row;
   }
-  const KeyFramePath path = Parse(text);
+  return Parse(text);
+}
+
+TEST_P(FishSizes, OwnSizeInTheFishsUnitsInProportionElsewhere)
+{
+  const SizeCase& c = GetParam();
+  const KeyFramePath path = ScaledEight(c.Scale);
   EXPECT_NEAR(PathExtent(path), 8.0 * c.Scale, 1e-6 * c.Scale);
   const FishSize size = ChooseFishSize(path, "eight.csv", c.Requested);
   EXPECT_NEAR(size.Length, c.Length, 1e-6 * std::max(c.Length, 1e-9));
@@ -365,6 +364,22 @@ INSTANTIATE_TEST_SUITE_P(FishSize, FishSizes,
   ::testing::Values(SizeCase{ 1, 0, 0, false }, SizeCase{ 0.5, 0, 0, false },
     SizeCase{ 1.2, 0, 0, false }, SizeCase{ 0.000125, 0, 0.0004, true },
     SizeCase{ 1250, 0, 1500, true }, SizeCase{ 1, 5, 5, true }, SizeCase{ 1250, 0.5, 0.5, true }));
+
+// The note measures the path by the fish's own length, small or large.
+TEST(FishSize, TheNoteComparesThePathWithTheFishsLength)
+{
+  const std::string rest =
+    " units long, with the path's tube and markers in proportion (--fish-length L sets another "
+    "length)";
+  EXPECT_EQ(ChooseFishSize(ScaledEight(0.3), "small.csv", 0).Note,
+    "small.csv: the path is 2.4 units across, only 1.6 times the fish's length of 1.495, so "
+    "the fish is drawn 0.96" +
+      rest);
+  EXPECT_EQ(ChooseFishSize(ScaledEight(1000), "big.csv", 0).Note,
+    "big.csv: the path is 8000 units across, 5351 times the fish's length of 1.495, so the fish is "
+    "drawn 1200" +
+      rest);
+}
 
 TEST(FishSize, TheExamplesKeepTheFishsOwnSize)
 {

@@ -3,6 +3,7 @@
 // path. Frames are not drawn; the pipeline still runs for every one of them.
 #include "FishPipeline.h"
 #include "ProgramHarness.h"
+#include "ProgramUnderTest.h"
 
 #include "vtkShapeTransform.h"
 
@@ -95,7 +96,7 @@ TEST(DataFileCases, MissingPictureIsLeftToTheReader)
   ProgramHooks hooks;
   hooks.DrawFrame = NoFrame;
   hooks.OnStart = [&](vtkRenderWindowInteractor*) { started = true; };
-  EXPECT_EQ(RunProgram(hooks, directory.String()), 0);
+  EXPECT_EQ(RunProgram(hooks, RunProgramUnderTest, directory.String()), 0);
   EXPECT_TRUE(started);
 }
 
@@ -130,7 +131,7 @@ TEST(DataFileCases, WithoutDeformationDataTheShapeStaysAsRead)
     }
     ++checkedFrames;
   };
-  EXPECT_EQ(RunProgram(hooks, directory.String()), 0);
+  EXPECT_EQ(RunProgram(hooks, RunProgramUnderTest, directory.String()), 0);
   EXPECT_EQ(checkedFrames, 10); // frame 10 of every cycle
 }
 
@@ -161,7 +162,7 @@ TEST(DataFileCases, FishIsSplitByItsCellScalars)
     textured = ScalarsPassedBy(fish.TexturedActor);
     coloured = ScalarsPassedBy(fish.ColouredActor);
   };
-  EXPECT_EQ(RunProgram(hooks, directory.String()), 0);
+  EXPECT_EQ(RunProgram(hooks, RunProgramUnderTest, directory.String()), 0);
   EXPECT_EQ(textured, (std::vector<double>{ -1, 0 }));
   EXPECT_EQ(coloured, (std::vector<double>{ 1, 2.4f, 10 }));
 }
@@ -201,7 +202,7 @@ TEST(DataFileCases, BrokenPicturesAreLeftOut)
     }
   };
   testing::internal::CaptureStderr();
-  const int status = RunProgram(hooks, directory.String());
+  const int status = RunProgram(hooks, RunProgramUnderTest, directory.String());
   const std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(pictureShown);
@@ -228,7 +229,7 @@ TEST(DataFileCases, BrokenMeshEndsTheProgram)
   ProgramHooks hooks;
   hooks.OnStart = [&](vtkRenderWindowInteractor*) { started = true; };
   testing::internal::CaptureStderr();
-  const int status = RunProgram(hooks, directory.String());
+  const int status = RunProgram(hooks, RunProgramUnderTest, directory.String());
   const std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
   EXPECT_FALSE(started);
@@ -249,7 +250,7 @@ TEST(DataFileCases, MalformedDeformationDataEndsTheProgram)
   ProgramHooks hooks;
   hooks.OnStart = [&](vtkRenderWindowInteractor*) { started = true; };
   testing::internal::CaptureStderr();
-  const int status = RunProgram(hooks, directory.String());
+  const int status = RunProgram(hooks, RunProgramUnderTest, directory.String());
   const std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, -1);
   EXPECT_FALSE(started);

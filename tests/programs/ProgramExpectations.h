@@ -8,13 +8,14 @@
  * What each of the programs is expected to be, written out apart from
  * the programs' own constants: keyframes, window, camera zoom, whether the
  * path is shown and frames per cycle. A program test is built once per
- * program; ProgramUnderTest() names it.
+ * program; ProgramUnderTest() names it and RunProgramUnderTest() runs it.
  */
 
 #ifndef ProgramExpectations_h
 #define ProgramExpectations_h
 
 #include "KeyFrameTables.h"
+#include "ProgramUnderTest.h"
 
 #include "vtkPolyData.h"
 #include "vtkPolyDataReader.h"
@@ -83,7 +84,6 @@ inline constexpr int SamplesPerKeyFrame = 40;
 /**
  * The name of the program that this test executable runs.
  */
-const char* ProgramUnderTest();
 
 inline const ProgramExpectation& ThisProgram()
 {

@@ -181,7 +181,7 @@ public:
       recording.Window = interactor->GetRenderWindow();
       recording.Scene = InspectScene(recording.Window);
     };
-    recording.Status = RunProgram(hooks);
+    recording.Status = RunProgram(hooks, RunProgramUnderTest);
   }
 
   void TearDown() override

@@ -1,6 +1,7 @@
 // The encoder's process, with small shell scripts standing in for ffmpeg:
-// only an encoder seen to exit with status 0 has finished well; one that
-// fails, is killed, stops reading or cannot be waited for has not.
+// only an encoder seen to exit with status 0 having said no error has
+// finished well; one that fails, says an error, is killed, stops reading or
+// cannot be waited for has not.
 #include "FfmpegEncoder.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(FfmpegEncoder, EncoderEnds,
   ::testing::Values(EncoderEnd{ "reads_and_exits_0", "cat >/dev/null; exit 0", true, true },
     EncoderEnd{ "reads_and_exits_1", "cat >/dev/null; exit 1", false, true },
     EncoderEnd{ "killed", "cat >/dev/null; kill -9 $$", false, true },
-    EncoderEnd{ "reads_nothing", "exec 0<&-; exit 0", true, false }),
+    EncoderEnd{ "reads_nothing", "exec 0<&-; exit 0", true, false },
+    // ffmpeg's end on a full disk: its trailer not written, status 0.
+    EncoderEnd{ "says_an_error_and_exits_0",
+      "cat >/dev/null; echo 'Error writing trailer of x: No space left on device' >&2; exit 0",
+      false, true }),
   [](const ::testing::TestParamInfo<EncoderEnd>& info) { return info.param.Name; });
 
 TEST(FfmpegEncoder, AnEncoderThatCannotBeWaitedForHasNotFinishedWell)

@@ -12,6 +12,7 @@
 // window shows it, over the same picture.
 #include "FishPipeline.h"
 #include "ProgramHarness.h"
+#include "ProgramUnderTest.h"
 #include "WindowPictures.h"
 
 #include "vtkShapeTransform.h"
@@ -182,7 +183,7 @@ public:
       camera->GetPosition(run.CameraPosition.data());
       run.ViewAngle = camera->GetViewAngle();
     };
-    run.Status = RunProgram(hooks);
+    run.Status = RunProgram(hooks, RunProgramUnderTest);
   }
 
   void TearDown() override

@@ -4,11 +4,13 @@
 # directory (the run directory) on a virtual display of its own: one cycle of
 # every program and of a keyframe file as .glb, and a .gltf with its files
 # beside it, all through the Khronos validator (in the viewer's npm packages,
-# PACKAGES) with what each holds; the web page drawn by headless Chromium at
-# the start and at half a cycle; the .glb and the page's pictures against the
-# program's own run (READBACK, GltfReadBackTest); a fish without its skin;
-# then wrong commands and failures, each with its status, its message and no
-# file left under the output's name.
+# PACKAGES) with what each holds; the seam of each one's loop and the web
+# page's (loop_seam.py); the skin as a JPEG close to the bitmap, or as a
+# lossless PNG; the web page of the program's exact frames drawn by headless
+# Chromium at the start and at half a cycle; that .glb and the page's
+# pictures against the program's own run (READBACK, GltfReadBackTest); a
+# fish without its skin; then wrong commands and failures, each with its
+# status, its message and no file left under the output's name.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../cases.sh"
 readback=$1
@@ -53,10 +55,21 @@ for program in $(program_names); do
 done
 exported trefoil.glb 601 "$ROOT/examples/paths/trefoil.csv"
 exported zigzag.glb 641 "$ROOT/examples/paths/zigzag.csv" --no-path
+# A recorded track of 5,000 keyframes in seconds and metres, open: 500
+# frames a cycle (--frames), and no closing key after them.
+/usr/bin/python3 - "$scratch/track.csv" <<'EOF_PY'
+import math, sys
+with open(sys.argv[1], "w") as out:
+    out.write("# path: open\ntime,x,y,z\n")
+    for i in range(5000):
+        a = 2 * math.pi * i / 6000
+        out.write("%d,%.2f,%.2f,-30\n" % (i, 3000 * math.cos(a), 3000 * math.sin(a) + 20 * math.sin(i / 40)))
+EOF_PY
+exported track.glb 500 "$scratch/track.csv" --frames 500
 # Two cycles at 24 frames a second, with the buffer and the skin beside;
 # no ffmpeg is needed.
 RECORDER_PATH=/nonexistent exported moor.gltf 45 moorwhisk --cycles 2 --fps 24
-for beside in moor.bin moor-skin.png; do
+for beside in moor.bin moor-skin.jpg; do
   [ -s "$out/$beside" ] || fail "moor.gltf: no $beside beside it"
 done
 
@@ -80,8 +93,43 @@ holds trefoil.glb "$with_path; keys 601; camera 1"
 holds zigzag.glb "meshes fish; images 1; keys 641; camera 1"
 holds moor.gltf "meshes fish; images 1; keys 45; camera 1"
 
+echo "== loops without a held frame: the last key is the first, and the step into it an ordinary one"
+exported loop.html 321 pelagrin-eight
+/usr/bin/python3 "$ROOT/tests/recorder/loop_seam.py" "$out"/pelagrin*.glb "$out/moorwhisk.glb" \
+  "$out/trefoil.glb" "$out/zigzag.glb" "$out/loop.html" || fail "an export does not loop evenly"
+# The program's exact frames, whose last shows the first pose again.
+exported exact.glb 321 pelagrin-eight --exact-frames
+/usr/bin/python3 "$ROOT/tests/recorder/loop_seam.py" --held "$out/exact.glb" ||
+  fail "--exact-frames does not keep the program's frames"
+
+echo "== the skin: a JPEG that cannot be told from the bitmap, or a PNG that is it"
+# skin FILE.glb: the picture the .glb holds, into $scratch/skin.
+skin() {
+  /usr/bin/python3 - "$1" "$scratch/skin" <<'EOF_PY'
+import json, struct, sys
+data = open(sys.argv[1], "rb").read()
+length = struct.unpack_from("<I", data, 12)[0]
+gltf = json.loads(data[20:20 + length])
+view = gltf["bufferViews"][gltf["images"][0]["bufferView"]]
+start = 20 + length + 8 + view.get("byteOffset", 0)
+open(sys.argv[2], "wb").write(data[start:start + view["byteLength"]])
+EOF_PY
+}
+skin "$out/pelagrin-eight.glb"
+[ "$(identify -format '%m %w %h' "$scratch/skin")" = "JPEG 512 1024" ] ||
+  fail "the skin is '$(identify -format '%m %w %h' "$scratch/skin")', not a 512 x 1024 JPEG"
+psnr=$(compare -metric PSNR fish.bmp "$scratch/skin" null: 2>&1)
+awk -v p="$psnr" 'BEGIN { exit !(p + 0 >= 40) }' || fail "the JPEG skin is $psnr dB from fish.bmp"
+echo "the JPEG skin is $psnr dB from fish.bmp"
+exported lossless.glb 23 moorwhisk --lossless-skin
+skin "$out/lossless.glb"
+[ "$(identify -format '%m' "$scratch/skin")" = "PNG" ] &&
+  [ "$(compare -metric AE fish.bmp "$scratch/skin" null: 2>&1)" = "0" ] ||
+  fail "--lossless-skin does not keep every pixel of fish.bmp in a PNG"
+[ -s "$out/moor-skin.jpg" ] || fail "moor.gltf: its skin is not a JPEG beside it"
+
 echo "== the web page in Chromium, at the start and at half a cycle"
-exported fish.html 321 pelagrin-eight
+exported fish.html 321 pelagrin-eight --exact-frames
 # shoot TIME PNG: the page paused at TIME seconds, as a 640 x 480 window
 # shows it. Chromium's virtual time does not wait for the images the page
 # decodes on other threads, so on a loaded machine it may shoot the page
@@ -110,7 +158,7 @@ if [ -n "${PELAGRIN_SCREENSHOT_DIR:-}" ]; then
 fi
 
 echo "== read back against the program's own run"
-PELAGRIN_GLB="$out/pelagrin-eight.glb" PELAGRIN_PAGE_SHOTS="$scratch/start.png $scratch/half.png" \
+PELAGRIN_GLB="$out/exact.glb" PELAGRIN_PAGE_SHOTS="$scratch/start.png $scratch/half.png" \
   "$readback" || fail "the read-back against the program failed"
 
 echo "== a fish without its skin: exported without the texture, and said so"
@@ -136,9 +184,12 @@ while IFS='|' read -r name wanted message args; do
   expect_only ""
 done <<EOF
 unknown extension|2|none of the extensions .mp4, .webm, .gif, %d.png, .glb, .gltf or .html|moorwhisk "$out/a.obj"
+frames for a program|2|--frames is for a keyframe file|moorwhisk "$out/a.glb" --frames 100
+one frame a cycle|2|--frames needs a whole number from 2 to 100000|"$ROOT/examples/paths/zigzag.csv" "$out/a.glb" --frames 1
 no name before the extension|2|none of the extensions|moorwhisk "$out/.glb"
 missing folder|2|does not exist|moorwhisk "$out/no/such/folder/a.gltf"
 no path for a program|2|--no-path is for a keyframe file|pelagrin-eight "$out/a.glb" --no-path
+lossless skin for a video|2|--lossless-skin is for the animation itself|moorwhisk "$out/a.mp4" --lossless-skin
 EOF
 # The page's viewer missing beside the recorder: nothing is drawn or written.
 mkdir -p "$scratch/alone"

@@ -153,7 +153,7 @@ missing folder|does not exist|moorwhisk "$out/no/such/folder/a.mp4"
 folder that is a file|does not exist|moorwhisk "$scratch/a-file/a.mp4"
 unknown extension|none of the extensions|moorwhisk "$out/a.avi"
 no name before the extension|none of the extensions|moorwhisk "$out/.mp4"
-frames without a number|%d-style frame number|moorwhisk "$out/frame.png"
+frames without a number|needs one frame number in its name|moorwhisk "$out/frame.png"
 no cycles|--cycles needs a whole number|moorwhisk "$out/a.mp4" --cycles 0
 cycles not a number|--cycles needs a whole number from 1 to 1000, not 'two'|moorwhisk "$out/a.mp4" --cycles two
 frame rate not a number|--fps needs a whole number|moorwhisk "$out/a.mp4" --fps 2.5

@@ -8,12 +8,14 @@
 #include "TrackOutput.h"
 #include "TrackSamples.h"
 
-#include "vtkNew.h"
+#include "KeyFrameFile.h"
+#include "SwumPath.h"
 #include "vtkTrajectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -82,35 +84,25 @@ Rows ReadRows(const std::string& text)
   return rows;
 }
 
-// The largest distance between the fixes and the path the rows make, swum
-// by an open trajectory; a closed path's closing row is preceded by the
-// key before it a period earlier and followed by the second a period later.
-double LargestError(const Rows& rows, const std::vector<SampleFix>& fixes)
+// The largest distance between the fixes and the path the programs swim
+// through the written file: read by the keyframe files' own reader and
+// built by BuildSwumPath, as pelagrin-swim builds it.
+double LargestError(const std::string& text, const std::vector<SampleFix>& fixes)
 {
-  std::vector<std::array<float, 4>> keys = rows.Keys;
-  if (!rows.Open)
+  KeyFramePath path;
+  std::string error;
+  EXPECT_TRUE(ParseKeyFrameText("fitted.csv", text, path, error)) << error;
+  if (path.KeyFrames.empty())
   {
-    const float period = keys.back()[0] - keys.front()[0];
-    EXPECT_EQ(keys.back()[1], keys.front()[1]);
-    std::array<float, 4> before = keys[keys.size() - 2];
-    std::array<float, 4> after = keys[1];
-    before[0] -= period;
-    after[0] += period;
-    keys.insert(keys.begin(), before);
-    keys.push_back(after);
+    return std::numeric_limits<double>::infinity();
   }
-  vtkNew<vtkTrajectory> trajectory;
-  trajectory->SetClosed(0);
-  for (const auto& k : keys)
-  {
-    trajectory->AddKeyFrame(k[0], k[1], k[2], k[3], 0.0f, 0.0f, 0.0f, 1.0f);
-  }
+  const FishPathPass pass = BuildSwumPath(path.KeyFrames, path.Open);
   const std::vector<std::array<double, 3>> expected = LocalPositions(fixes);
   double worst = 0.0;
   for (std::size_t i = 0; i < fixes.size(); ++i)
   {
     float p[3], angle, axis[3];
-    trajectory->Evaluate(
+    pass.Trajectory->Evaluate(
       static_cast<float>(fixes[i].Time - fixes[0].Time), p[0], p[1], p[2], angle, axis);
     worst = std::max(worst,
       std::sqrt(std::pow(p[0] - expected[i][0], 2) + std::pow(p[1] - expected[i][1], 2) +
@@ -152,7 +144,7 @@ TEST(TrackFitTest, EveryFixWithinTheToleranceInEveryFormat)
         const std::size_t polyline = DouglasPeuckerCount(LocalPositions(*fixes), tolerance);
         EXPECT_LE(rows.Keys.size(), (tolerance < 5.0 ? 1.5 : 1.0) * polyline)
           << polyline << " kept by Douglas-Peucker";
-        const double error = LargestError(rows, *fixes);
+        const double error = LargestError(fitted.Text, *fixes);
         EXPECT_LE(error, tolerance);
         EXPECT_NEAR(error, fitted.Fit.Errors.Maximum, 2e-3);
         EXPECT_GT(fitted.Fit.Errors.RootMeanSquare, 0.0);
@@ -170,7 +162,7 @@ TEST(TrackFitTest, ShapesLimitsAndComments)
   options.Shape = TrackPathShape::Open;
   const Fitted open = FitText("e.gpx", gpx, options);
   EXPECT_FALSE(open.Fit.Closed);
-  EXPECT_LE(LargestError(ReadRows(open.Text), eight), 5.0);
+  EXPECT_LE(LargestError(open.Text, eight), 5.0);
 
   // A track that ends far from its start, closed all the same: the closing
   // row comes after its last fix, which is a keyframe.
@@ -180,7 +172,7 @@ TEST(TrackFitTest, ShapesLimitsAndComments)
   ASSERT_TRUE(closed.Fit.Closed);
   const Rows rows = ReadRows(closed.Text);
   EXPECT_GT(rows.Keys.back()[0], helix.back().Time - helix.front().Time);
-  EXPECT_LE(LargestError(rows, helix), 5.0);
+  EXPECT_LE(LargestError(closed.Text, helix), 5.0);
 
   // At most ten keyframes: the smallest error they reach, reported as the
   // trajectory measures it.
@@ -189,7 +181,7 @@ TEST(TrackFitTest, ShapesLimitsAndComments)
   const Fitted limited = FitText("h.csv", CsvText(helix), options);
   EXPECT_EQ(limited.Fit.KeyFrames.size(), 10u);
   EXPECT_GT(limited.Fit.Errors.Maximum, 5.0);
-  EXPECT_NEAR(LargestError(ReadRows(limited.Text), helix), limited.Fit.Errors.Maximum, 2e-3);
+  EXPECT_NEAR(LargestError(limited.Text, helix), limited.Fit.Errors.Maximum, 2e-3);
 
   // The comments say where the file came from and what the fit reached.
   const std::string& text = open.Text;
@@ -205,16 +197,16 @@ TEST(TrackFitTest, ShapesLimitsAndComments)
     std::string::npos);
 }
 
-TEST(TrackFitTest, MeasureFitAgreesAcrossPieces)
+TEST(TrackFitTest, ManyKeyFramesWithinTheToleranceOfTheSwumPath)
 {
-  // More keyframes than one piece of the trajectory holds: the pieces'
-  // errors are those of one whole trajectory.
+  // A tight tolerance: well over a thousand keyframes, the fitter's own
+  // check and the swum path's agreeing at every fix.
   const std::vector<SampleFix> eight = SampleTrack(FigureEightCurve, 3000, 1.0, 3.0, 6);
   TrackFitOptions options;
   options.Tolerance = 0.5;
   const Fitted fitted = FitText("p.csv", CsvText(eight), options);
   ASSERT_GT(fitted.Fit.KeyFrames.size(), 1200u);
-  const double error = LargestError(ReadRows(fitted.Text), eight);
+  const double error = LargestError(fitted.Text, eight);
   EXPECT_NEAR(error, fitted.Fit.Errors.Maximum, 2e-3);
   EXPECT_LE(error, 0.5);
 }

@@ -1,8 +1,0 @@
-// pelagrin-swim: the fish swims the path of a keyframe file, with the path drawn as a tube and the
-// keyframes as small spheres.
-#include "FishSwim.h"
-
-int main(int argc, char* argv[])
-{
-  return SwimFishPath(argc, argv);
-}
