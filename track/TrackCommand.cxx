@@ -87,7 +87,12 @@ bool CheckOutput(const std::string& track, const std::string& output, std::strin
   OutputPlan plan;
   plan.Keeps(track, "the track");
   plan.Writes(output, "the keyframe file");
-  return plan.Check(error) && OutputFileIsWritable(output, error);
+  if (plan.Check(error) && OutputFileIsWritable(output, error))
+  {
+    return true;
+  }
+  error = "pelagrin-track: " + error;
+  return false;
 }
 
 std::string Duration(double seconds)

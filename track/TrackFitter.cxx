@@ -6,10 +6,15 @@
 =========================================================================*/
 #include "TrackFit.h"
 
+#include "KeyFrameFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
+
+static_assert(TrackMaxKeyFrames == KeyFrameFileMaxRows,
+  "the fit keeps no more keyframes than the reader takes");
 
 namespace
 {

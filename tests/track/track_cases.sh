@@ -28,6 +28,11 @@ printf 'time,lat,lon\n0,91,0\n1,0,0\n' >"$scratch/pole.csv"
 head -c 3000 /dev/urandom >"$scratch/junk.igc"
 printf '<gpx version="1.1"></gpx>\n' >"$scratch/empty.gpx"
 chmod a-w "$scratch/locked"
+# The track under a second name in the output folder, and a FIFO there:
+# both must still be there, unchanged, after every refusal.
+cp "$examples/harbour-tour.gpx" "$scratch/kept.gpx"
+ln "$scratch/kept.gpx" "$scratch/area/link.csv"
+mkfifo "$scratch/area/fifo"
 out="$scratch/area/out.csv"
 good="$examples/harbour-tour.gpx"
 while IFS='|' read -r name message args; do
@@ -36,7 +41,9 @@ while IFS='|' read -r name message args; do
   [ "$status" -eq 2 ] || fail "$name: status $status, not 2"
   [ "$(wc -l <"$scratch/stderr")" -eq 1 ] && grep -qx -- "$message" "$scratch/stderr" ||
     fail "$name: standard error is '$(cat "$scratch/stderr")'"
-  [ -z "$(find "$scratch/area" "$scratch/locked" -mindepth 1)" ] || fail "$name: something was written"
+  [ "$(find "$scratch/area" "$scratch/locked" -mindepth 1 | sort | tr '\n' ' ')" = \
+    "$scratch/area/fifo $scratch/area/link.csv " ] && [ -p "$scratch/area/fifo" ] &&
+    cmp -s "$scratch/area/link.csv" "$examples/harbour-tour.gpx" || fail "$name: something was written"
 done <<EOF_CASES
 no output|pelagrin-track: it takes a track file and an output file (--help tells more)|"$good"
 unknown option|pelagrin-track: unknown option '--size'|"$good" "$out" --size 3
@@ -46,8 +53,14 @@ bad from|pelagrin-track: --from and --to take ISO 8601 (2024-05-01T09:30:00Z) or
 one keyframe|pelagrin-track: --max-keyframes needs at least 2|"$good" "$out" --max-keyframes 1
 missing track|$scratch/none.gpx: cannot be read: No such file or directory|"$scratch/none.gpx" "$out"
 a directory|$scratch: is a directory, not a track file|"$scratch" "$out"
-output a directory|$scratch/area: is a directory, not a file to write|"$good" "$scratch/area"
-output folder missing|$scratch/no/out.csv: cannot be written: the folder $scratch/no does not exist|"$good" "$scratch/no/out.csv"
+output a directory|pelagrin-track: the keyframe file '$scratch/area' exists and is a folder, which no file of the run may replace|"$good" "$scratch/area"
+output folder missing|pelagrin-track: the folder '$scratch/no' of '$scratch/no/out.csv' does not exist|"$good" "$scratch/no/out.csv"
+output the track|pelagrin-track: the keyframe file '$scratch/area/link.csv' would write over the track '$scratch/kept.gpx'|"$scratch/kept.gpx" "$scratch/area/link.csv"
+output a FIFO|pelagrin-track: the keyframe file '$scratch/area/fifo' exists and is a FIFO, which no file of the run may replace|"$good" "$scratch/area/fifo"
+output a device|pelagrin-track: the keyframe file '/dev/null' exists and is a device, which no file of the run may replace|"$good" /dev/null
+track a FIFO|$scratch/area/fifo: is a FIFO, not a track file|"$scratch/area/fifo" "$out"
+track a device|/dev/zero: is a device, not a track file|/dev/zero "$out"
+name with a newline|pelagrin-track: the folder '$scratch/no\\\\nway' of '$scratch/no\\\\nway/out.csv' does not exist|"$good" "$scratch/no"$'\n'"way/out.csv"
 never moves|$scratch/still.csv: the track never moves: all 3 fixes lie within 0.707 m of one place, inside the tolerance of 5 m|"$scratch/still.csv" "$out"
 latitude|$scratch/pole.csv:2: latitude 91 is beyond +-90|"$scratch/pole.csv" "$out"
 binary junk|$scratch/junk.igc:.*|"$scratch/junk.igc" "$out"
@@ -57,11 +70,12 @@ EOF_CASES
 # A folder without write permission stops all but root.
 if [ "$(id -u)" -ne 0 ]; then
   track "$good" "$scratch/locked/out.csv"
-  [ "$status" -eq 2 ] && grep -qx -- "$scratch/locked/out.csv: cannot be written: the folder $scratch/locked is not writable" "$scratch/stderr" ||
+  [ "$status" -eq 2 ] && grep -qx -- "pelagrin-track: the folder '$scratch/locked' of '$scratch/locked/out.csv' cannot be written" "$scratch/stderr" ||
     fail "locked folder: status $status, '$(cat "$scratch/stderr")'"
 fi
 
 echo "== the examples fitted, their summaries and files"
+rm -f "$scratch/area/fifo" "$scratch/area/link.csv"
 for example in harbour-tour.gpx ridge-flight.igc; do
   track "$examples/$example" "$scratch/area/$example.csv"
   [ "$status" -eq 0 ] || fail "$example: status $status: $(cat "$scratch/stderr")"
