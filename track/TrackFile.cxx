@@ -8,6 +8,8 @@
 
 #include "TrackReaders.h"
 
+#include "NameText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -61,14 +63,9 @@ void FailTrack(const std::string& fileName, long long line, const std::string& w
 //------------------------------------------------------------------------------
 std::string QuotedText(const std::string& text)
 {
+  // Short, and on one line whatever bytes the file holds.
   constexpr std::size_t shown = 40;
-  std::string quoted = "'";
-  for (std::size_t i = 0; i < text.size() && i < shown; ++i)
-  {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    quoted += (c < 0x20 || c == 0x7f) ? '?' : text[i];
-  }
-  return quoted + (text.size() > shown ? "...'" : "'");
+  return "'" + PrintableText(text.substr(0, shown)) + (text.size() > shown ? "...'" : "'");
 }
 
 //------------------------------------------------------------------------------
