@@ -233,7 +233,8 @@ public:
     const int before = this->Previous[key];
     const int after = this->Next[key];
     this->Unlink(key);
-    this->CollectAround(before, after, 3, changed);
+    // A merge's cost reaches four keyframes each way (MergeCost's window).
+    this->CollectAround(before, after, 4, changed);
   }
 
   /**
@@ -696,6 +697,7 @@ bool FitTrack(const std::string& fileName, const LocalTrack& track, const TrackF
     {
       break;
     }
+    result.Remeasured = round + 1;
   }
   if (result.KeyFrames.size() > static_cast<std::size_t>(TrackMaxKeyFrames))
   {

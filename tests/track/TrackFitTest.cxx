@@ -147,6 +147,9 @@ TEST(TrackFitTest, EveryFixWithinTheToleranceInEveryFormat)
         const double error = LargestError(fitted.Text, *fixes);
         EXPECT_LE(error, tolerance);
         EXPECT_NEAR(error, fitted.Fit.Errors.Maximum, 2e-3);
+        // The fit's own evaluator agrees with the swum path, ends included:
+        // no fix had to become a keyframe again after it.
+        EXPECT_EQ(fitted.Fit.Remeasured, 0);
         EXPECT_GT(fitted.Fit.Errors.RootMeanSquare, 0.0);
         EXPECT_LT(fitted.Fit.Errors.RootMeanSquare, fitted.Fit.Errors.Maximum);
       }
@@ -197,6 +200,27 @@ TEST(TrackFitTest, ShapesLimitsAndComments)
     std::string::npos);
 }
 
+TEST(TrackFitTest, AnOpenStraightLineAtAnEvenSpeedIsItsTwoEnds)
+{
+  // The swum path mirrors the keyframes next to an open path's ends beyond
+  // them, so a line swum at an even speed keeps its speed to both ends:
+  // its two ends are all the keyframes it needs, if the fit's evaluator
+  // shapes the ends as the swum path does.
+  std::string csv = "t,x,y,z\n";
+  for (int i = 0; i < 200; ++i)
+  {
+    csv += std::to_string(i) + "," + std::to_string(3 * i) + "," + std::to_string(2 * i) + "," +
+      std::to_string(i / 2.0) + "\n";
+  }
+  TrackFitOptions options;
+  options.Tolerance = 0.5;
+  const Fitted fitted = FitText("line.csv", csv, options);
+  EXPECT_FALSE(fitted.Fit.Closed);
+  EXPECT_EQ(fitted.Fit.KeyFrames.size(), 2u);
+  EXPECT_EQ(fitted.Fit.Remeasured, 0);
+  EXPECT_LT(fitted.Fit.Errors.Maximum, 1e-3);
+}
+
 TEST(TrackFitTest, ManyKeyFramesWithinTheToleranceOfTheSwumPath)
 {
   // A tight tolerance: well over a thousand keyframes, the fitter's own
@@ -207,6 +231,7 @@ TEST(TrackFitTest, ManyKeyFramesWithinTheToleranceOfTheSwumPath)
   const Fitted fitted = FitText("p.csv", CsvText(eight), options);
   ASSERT_GT(fitted.Fit.KeyFrames.size(), 1200u);
   const double error = LargestError(fitted.Text, eight);
+  EXPECT_EQ(fitted.Fit.Remeasured, 0);
   EXPECT_NEAR(error, fitted.Fit.Errors.Maximum, 2e-3);
   EXPECT_LE(error, 0.5);
 }

@@ -68,6 +68,10 @@ struct TrackFitResult
   bool Closed = false;
   // Measured with the trajectory at every fix.
   FitErrors Errors;
+  // Times the swum path found fixes beyond the tolerance that the fit's
+  // own evaluator had kept within it, and those fixes became keyframes
+  // again: 0 while the two agree (single precision aside).
+  int Remeasured = 0;
 };
 
 /**
