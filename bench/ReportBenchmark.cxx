@@ -1,5 +1,5 @@
-// The report of a keyframe file of 1,000 keyframes, the largest the reader
-// takes, against the time to read that file: reading, the analysis, the
+// The report of a keyframe file of 1,000 keyframes (long_path_benchmark.sh
+// times one of 100,000) against the time to read that file: reading, the analysis, the
 // retiming to an even speed, and the whole pelagrin-report command (its
 // plots and picture drawn off screen; skipped without an X display).
 //

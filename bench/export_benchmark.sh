@@ -17,16 +17,9 @@ set -euo pipefail
 run_dir=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/../build/release/run}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 cd "$run_dir"
 
-# seconds COMMAND...: the wall time of a command, in seconds.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" 2>"$scratch/stderr"
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", e - s }'
-}
 median() {
   sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }

@@ -28,6 +28,7 @@ struct ValuedOption
 {
   std::string Name;
   ValueKind Kind;
+  int Least = 1;
   int Limit = 0;
   int* Whole = nullptr;
   double* Real = nullptr;
@@ -65,10 +66,10 @@ bool ReadWholeNumber(const ValuedOption& option, int argc, char* argv[], std::st
   const bool whole = !digits.empty() && digits.size() <= 9 &&
     digits.find_first_not_of("0123456789") == std::string::npos;
   const int number = whole ? std::atoi(digits.c_str()) : 0;
-  if (number < 1 || number > option.Limit)
+  if (number < option.Least || number > option.Limit)
   {
-    error = option.Name + " needs a whole number from 1 to " + std::to_string(option.Limit) +
-      NotWhatWasGiven(option, argc, argv);
+    error = option.Name + " needs a whole number from " + std::to_string(option.Least) + " to " +
+      std::to_string(option.Limit) + NotWhatWasGiven(option, argc, argv);
     return false;
   }
   *option.Whole = number;
@@ -141,9 +142,10 @@ void CommandLine::AddFlag(const std::string& names, bool& value)
 }
 
 //------------------------------------------------------------------------------
-void CommandLine::AddWholeNumber(const std::string& name, int limit, int& value)
+void CommandLine::AddWholeNumber(const std::string& name, int limit, int& value, int least)
 {
   ValuedOption& option = this->Inside->Add(name, ValueKind::WholeNumber);
+  option.Least = least;
   option.Limit = limit;
   option.Whole = &value;
 }

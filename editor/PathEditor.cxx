@@ -9,6 +9,7 @@
 #include "FishLiveScene.h"
 #include "FishSize.h"
 #include "KeyFrameDocument.h"
+#include "SwumPath.h"
 
 #include "vtkCamera.h"
 #include "vtkCommand.h"
@@ -409,7 +410,7 @@ bool PathEditor::ShowDocument()
     return false;
   }
   const KeyFramePath& path = this->Document.GetPath();
-  this->Scene->SetKeyFrames(path.KeyFrames.data(), static_cast<int>(path.KeyFrames.size()));
+  this->Scene->SetPath(BuildSwumPath(path.KeyFrames, path.Open));
   this->ShownVersion = this->Document.GetVersion();
   this->AnalysePath(this->Dragging.Active);
   this->SelectionChanged = true;
@@ -539,7 +540,9 @@ void PathEditor::MoveSelected(const ViewPlane::Point& direction, double distance
 //------------------------------------------------------------------------------
 // The new keyframe takes the pose the fish has at the segment's middle
 // time, on the path as the document has it now. The segment after the
-// last keyframe is the closing one, one time unit long.
+// last keyframe is the closing one, one time unit long; an open path, or a
+// closed one that ends at its closing row, has none after its last: the
+// segment before it takes the new keyframe.
 void PathEditor::InsertAfterSelected()
 {
   if (!this->NeedsSelection())
@@ -548,7 +551,9 @@ void PathEditor::InsertAfterSelected()
   }
   this->ShowDocument();
   const KeyFramePath& path = this->Document.GetPath();
-  const int k = this->Selected;
+  const bool atEnd = this->Selected + 1 == this->FileKeyFrames() && this->Selected > 0 &&
+    (path.Open || path.ClosingRow);
+  const int k = atEnd ? this->Selected - 1 : this->Selected;
   const double from = path.KeyFrames[k].Time;
   const double to = k + 1 < static_cast<int>(path.KeyFrames.size())
     ? path.KeyFrames[k + 1].Time

@@ -4,7 +4,7 @@
 // a trajectory that evaluates to finite poses around its whole cycle.
 #include "KeyFrameFile.h"
 
-#include "vtkNew.h"
+#include "SwumPath.h"
 #include "vtkTrajectory.h"
 
 #include <cmath>
@@ -49,22 +49,19 @@ void CheckPath(const KeyFramePath& path)
 
 void Swim(const KeyFramePath& path)
 {
-  vtkNew<vtkTrajectory> trajectory;
-  trajectory->ClosedOn();
-  for (const FishKeyFrame& k : path.KeyFrames)
-  {
-    trajectory->AddKeyFrame(k.Time, k.X, k.Y, k.Z, k.Angle, k.Axis);
-  }
-  if (trajectory->GetNumberOfKeyFrames() != static_cast<int>(path.KeyFrames.size()))
+  const FishPathPass pass = BuildSwumPath(path.KeyFrames, path.Open);
+  vtkTrajectory* trajectory = pass.Trajectory;
+  if (trajectory->GetNumberOfKeyFrames() < static_cast<int>(path.KeyFrames.size()) ||
+    pass.FirstKeyFrame + pass.NumberOfKeyFrames > trajectory->GetNumberOfKeyFrames() ||
+    !(pass.Duration > 0))
   {
     std::abort();
   }
-  const double first = path.KeyFrames.front().Time;
-  const double period = path.KeyFrames.back().Time - first + 1.0;
   for (int s = 0; s <= 8; ++s)
   {
     float x, y, z, angle, axis[3];
-    trajectory->Evaluate(static_cast<float>(first + period * s / 8.0), x, y, z, angle, axis);
+    trajectory->Evaluate(
+      static_cast<float>(pass.Start + pass.Duration * s / 8.0), x, y, z, angle, axis);
   }
 }
 }

@@ -174,11 +174,10 @@ Quaternion vtkKochanekRotationSpline::Evaluate(float t)
     t = last;
   }
 
-  int i = 0;
-  while (i < knots - 2 && this->KnotTimes[i + 1] <= t)
-  {
-    ++i;
-  }
+  // The last segment that starts at or before t: a binary search among the
+  // inner knots.
+  const float* inner = this->KnotTimes + 1;
+  const int i = static_cast<int>(std::upper_bound(inner, inner + (knots - 2), t) - inner);
   const float u = (t - this->KnotTimes[i]) / (this->KnotTimes[i + 1] - this->KnotTimes[i]);
 
   // Squad(u, key i, a_i, b_(i+1), key i + 1) on the segment's fixed arcs.

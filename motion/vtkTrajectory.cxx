@@ -12,9 +12,11 @@
 #include "vtkKochanekRotationSpline.h"
 #include "vtkKochanekSpline.h"
 #include "vtkObjectFactory.h"
+#include "vtkPiecewiseFunction.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // The position tracks rely on VTK's closed vtkKochanekSpline adding a closing
 // segment from the last key time tn to tn + 1 whatever the key spacing, and
@@ -23,6 +25,35 @@
 // keyframe, which is where the rotation track closes too.
 
 vtkObjectFactoryNewMacro(vtkTrajectory);
+
+namespace
+{
+// The points of a VTK spline, which it keeps to itself: a pointer to the
+// member, taken where it may be named, reaches it in any spline.
+struct SplinePoints : vtkSpline
+{
+  static vtkPiecewiseFunction* Of(vtkSpline* spline)
+  {
+    constexpr vtkPiecewiseFunction* vtkSpline::*points = &SplinePoints::PiecewiseFunction;
+    return spline->*points;
+  }
+};
+
+// Whether keyframes can go into the splines at once: an empty trajectory and
+// strictly increasing times (no NaN), as one at a time would leave them.
+bool FillsInOrder(int count, const float* keyFrames)
+{
+  for (int i = 0; i < count; ++i)
+  {
+    const float t = keyFrames[8 * i];
+    if (std::isnan(t) || (i > 0 && !(t > keyFrames[8 * (i - 1)])))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+} // namespace
 
 //------------------------------------------------------------------------------
 vtkTrajectory::vtkTrajectory()
@@ -93,6 +124,57 @@ void vtkTrajectory::AddKeyFrame(
 {
   const float axis[3] = { ax, ay, az };
   this->AddKeyFrame(t, x, y, z, angle, axis);
+}
+
+//------------------------------------------------------------------------------
+// The rotation keys and times go in one at a time (each is appended at the
+// end of its list); each position spline gets all its points at once, the
+// same points in the same order as AddPoint would leave them.
+void vtkTrajectory::AddKeyFrames(int count, const float* keyFrames)
+{
+  if (count <= 0)
+  {
+    return;
+  }
+  vtkSpline* splines[3] = { this->XSpline, this->YSpline, this->ZSpline };
+  const bool empty = this->GetNumberOfKeyFrames() == 0 && splines[0]->GetNumberOfPoints() == 0 &&
+    splines[1]->GetNumberOfPoints() == 0 && splines[2]->GetNumberOfPoints() == 0;
+  if (!empty || count == 1 || !FillsInOrder(count, keyFrames))
+  {
+    for (int i = 0; i < count; ++i)
+    {
+      const float* k = keyFrames + 8 * i;
+      this->AddKeyFrame(k[0], k[1], k[2], k[3], k[4], k + 5);
+    }
+    return;
+  }
+  std::vector<double> points[3];
+  for (int c = 0; c < 3; ++c)
+  {
+    points[c].reserve(2 * static_cast<std::size_t>(count));
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    const float* k = keyFrames + 8 * i;
+    Quaternion rotation;
+    rotation.SetAngleAxis(k[4], k + 5);
+    this->RotationSpline->AddPoint(k[0], rotation);
+    this->KeyTimes->InsertItem(k[0], 0);
+    for (int c = 0; c < 3; ++c)
+    {
+      points[c].push_back(k[0]);
+      points[c].push_back(k[1 + c]);
+    }
+  }
+  for (int c = 0; c < 3; ++c)
+  {
+    SplinePoints::Of(splines[c])->FillFromDataPointer(count, points[c].data());
+    splines[c]->Modified();
+  }
+  // As the first keyframe, added alone, would have left them.
+  std::copy(keyFrames + 1, keyFrames + 4, this->SingleKeyPosition);
+  this->SingleKeyAngle = keyFrames[4];
+  std::copy(keyFrames + 5, keyFrames + 8, this->SingleKeyAxis);
 }
 
 //------------------------------------------------------------------------------
@@ -169,6 +251,19 @@ void vtkTrajectory::Evaluate(
   ax = axis[0];
   ay = axis[1];
   az = axis[2];
+}
+
+//------------------------------------------------------------------------------
+void vtkTrajectory::EvaluatePosition(double t, double position[3])
+{
+  if (this->GetNumberOfKeyFrames() == 1)
+  {
+    std::copy(this->SingleKeyPosition, this->SingleKeyPosition + 3, position);
+    return;
+  }
+  position[0] = this->XSpline->Evaluate(t);
+  position[1] = this->YSpline->Evaluate(t);
+  position[2] = this->ZSpline->Evaluate(t);
 }
 
 //------------------------------------------------------------------------------

@@ -55,6 +55,15 @@ public:
   void AddKeyFrame(float t, float x, float y, float z, float angle, float ax, float ay, float az);
 
   /**
+   * Add count keyframes, each eight floats in a row: t, x, y, z, angle, ax,
+   * ay, az. The result is that of AddKeyFrame on each in turn; into a
+   * trajectory without keyframes, with strictly increasing times, it takes
+   * time linear in the count (VTK's splines sort their points again on
+   * every point added one at a time).
+   */
+  void AddKeyFrames(int count, const float* keyFrames);
+
+  /**
    * Number of distinct keyframe times.
    */
   int GetNumberOfKeyFrames();
@@ -81,6 +90,12 @@ public:
    * values are Evaluate's floats, exactly.
    */
   void EvaluatePoses(vtkDataArray* times, vtkDoubleArray* positions, vtkDoubleArray* rotations);
+
+  /**
+   * Position at time t as the position splines give it, in double
+   * precision (Evaluate rounds it to float).
+   */
+  void EvaluatePosition(double t, double position[3]);
 
   /**
    * Pose at the time of keyframe i (with GetKeyFrameTime's rules outside the

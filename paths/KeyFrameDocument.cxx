@@ -9,6 +9,7 @@
 #include "OutputFiles.h"
 #include "ReplaceFile.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace
@@ -114,16 +115,34 @@ bool KeyFrameDocument::IsModified() const
 //------------------------------------------------------------------------------
 bool KeyFrameDocument::Move(int line, const float position[3], Step step, std::string& error)
 {
+  // The first row and a closing row stand at one place: they move together,
+  // and the lines from one to the other are the change.
+  int last = line;
+  if (this->Path.ClosingRow)
+  {
+    const int first = this->Path.Lines.front();
+    const int closing = this->Path.Lines[this->Path.FileKeyFrames - 1];
+    if (line == first || line == closing)
+    {
+      line = std::min(first, closing);
+      last = std::max(first, closing);
+    }
+  }
   Change change;
   change.First = static_cast<std::size_t>(line - 1);
-  change.Before = { this->Lines[change.First] };
-  change.After = { WithFields(change.Before[0], 1, { position[0], position[1], position[2] }) };
+  change.Before.assign(this->Lines.begin() + (line - 1), this->Lines.begin() + last);
+  change.After = change.Before;
+  for (std::string* row : { &change.After.front(), &change.After.back() })
+  {
+    *row = WithFields(*row, 1, { position[0], position[1], position[2] });
+  }
   change.LineBefore = line;
   change.LineAfter = line;
   // The moves of one drag are one step: from the row as it was before the
   // drag to the row now.
   const bool joins = step == Step::Continue && this->LastStepOpen && !this->Undos.empty() &&
-    this->Undos.back().First == change.First && this->Undos.back().After.size() == 1;
+    this->Undos.back().First == change.First &&
+    this->Undos.back().After.size() == change.After.size();
   if (!this->Apply(change, joins ? Step::Continue : Step::New, error))
   {
     return false;

@@ -7,7 +7,7 @@
 #include "KeyFrameFile.h"
 
 #include "Quaternion.h"
-#include "vtkNew.h"
+#include "SwumPath.h"
 #include "vtkTrajectory.h"
 
 #include <algorithm>
@@ -35,6 +35,14 @@ struct Row
   FishKeyFrame KeyFrame;
   int Line;
 };
+
+// A "# path: WORD" comment line.
+struct PathLine
+{
+  int Line = 0;
+  std::string Word;
+};
+const char* const PathLineStart = "path:";
 
 // Thrown with one line of message; caught at the reader's edge.
 struct ReadFailure
@@ -105,10 +113,40 @@ std::vector<std::string> SplitFields(const std::string& line)
   }
 }
 
-// The lines of the text without line ends and comments, numbered from 1.
-// Refuses NUL bytes and over-long lines.
+// A comment line that starts "# path:" says what kind of path the file
+// holds; a file may have one.
+void NotePathLine(const std::string& fileName, int number, const std::string& line,
+  std::vector<PathLine>& pathLines)
+{
+  const std::string trimmed = Trimmed(line);
+  if (trimmed.empty() || trimmed[0] != '#')
+  {
+    return;
+  }
+  const std::string comment = Trimmed(trimmed.substr(1));
+  if (comment.compare(0, std::strlen(PathLineStart), PathLineStart) != 0)
+  {
+    return;
+  }
+  if (!pathLines.empty())
+  {
+    Fail(fileName, number,
+      "a second '# path:' line (the first is line " + std::to_string(pathLines[0].Line) +
+        "): give it once");
+  }
+  const std::string word = Trimmed(comment.substr(std::strlen(PathLineStart)));
+  if (word != "open" && word != "closed")
+  {
+    Fail(fileName, number,
+      "'# path:' takes 'open' or 'closed', not " + (word.empty() ? "nothing" : Quoted(word)));
+  }
+  pathLines.push_back({ number, word });
+}
+
+// The lines of the text without line ends and comments, numbered from 1,
+// and the "# path:" line. Refuses NUL bytes and over-long lines.
 std::vector<std::pair<int, std::string>> ContentLines(
-  const std::string& fileName, const std::string& text)
+  const std::string& fileName, const std::string& text, std::vector<PathLine>& pathLines)
 {
   std::vector<std::pair<int, std::string>> lines;
   std::size_t start = 0;
@@ -139,6 +177,7 @@ std::vector<std::pair<int, std::string>> ContentLines(
       Fail(fileName, number,
         "line longer than " + std::to_string(KeyFrameFileMaxLineLength) + " characters");
     }
+    NotePathLine(fileName, number, line, pathLines);
     line = Trimmed(line.substr(0, line.find('#')));
     if (!line.empty())
     {
@@ -203,7 +242,8 @@ float ParseField(const std::string& fileName, int line, const std::vector<std::s
   if (std::fabs(value) > bound)
   {
     Fail(fileName, line,
-      Quoted(field) + where + " is out of range: at most " + Number(bound) + " in size");
+      Quoted(field) + where + " is out of range: at most " + std::to_string(std::llround(bound)) +
+        " in size");
   }
   return static_cast<float>(value);
 }
@@ -266,12 +306,21 @@ Row ReadRow(const std::string& fileName, int line, const std::string& text, bool
   return row;
 }
 
-std::vector<Row> ReadRows(const std::string& fileName, const std::string& text, bool& full)
+std::vector<Row> ReadRows(
+  const std::string& fileName, const std::string& text, bool& full, bool& open)
 {
-  const std::vector<std::pair<int, std::string>> lines = ContentLines(fileName, text);
+  std::vector<PathLine> pathLines;
+  const std::vector<std::pair<int, std::string>> lines = ContentLines(fileName, text, pathLines);
   if (lines.empty())
   {
     Fail(fileName, 0, "missing header: " + std::string(ExpectedHeaders));
+  }
+  open = !pathLines.empty() && pathLines[0].Word == "open";
+  if (!pathLines.empty() && lines.size() > 1 && pathLines[0].Line > lines[1].first)
+  {
+    Fail(fileName, pathLines[0].Line,
+      "'# path:' comes after the first row (line " + std::to_string(lines[1].first) +
+        "): put it before");
   }
   full = ReadHeader(fileName, lines[0].first, lines[0].second);
   std::vector<Row> rows;
@@ -317,37 +366,46 @@ double Wrapped(double a)
 }
 
 // The path's heading (atan2 of its xy direction) at every keyframe, from the
-// closed position splines by a central difference, or NaN where the path
-// has (almost) no xy direction.
-std::vector<double> RawHeadings(const std::vector<Row>& rows)
+// position splines of the path as swum by a central difference, or NaN where
+// the path has (almost) no xy direction.
+std::vector<double> RawHeadings(const std::vector<Row>& rows, bool open)
 {
-  vtkNew<vtkTrajectory> trajectory;
-  trajectory->ClosedOn();
+  std::vector<FishKeyFrame> keys;
+  keys.reserve(rows.size());
   double scale = 1.0;
   for (const Row& row : rows)
   {
     const FishKeyFrame& k = row.KeyFrame;
-    trajectory->AddKeyFrame(k.Time, k.X, k.Y, k.Z, 0.0f, 0.0f, 0.0f, 1.0f);
+    keys.push_back({ k.Time, k.X, k.Y, k.Z, 0.0f, { 0.0f, 0.0f, 1.0f } });
     scale = std::max(
       { scale, std::fabs(double{ k.X }), std::fabs(double{ k.Y }), std::fabs(double{ k.Z }) });
   }
+  const FishPathPass pass = BuildSwumPath(keys, open);
+  vtkTrajectory* trajectory = pass.Trajectory;
+  // A closing segment of one time unit, whatever the spacing; otherwise the
+  // path runs on past its ends through keyframes repeated (after a closing
+  // row) or mirrored (open) there, spaced as their originals.
+  const bool unitClosing = trajectory->GetClosed() != 0;
   const std::size_t n = rows.size();
   const double last = rows.back().KeyFrame.Time;
+  const double firstSpacing = n > 1 ? rows[1].KeyFrame.Time - rows[0].KeyFrame.Time : 1.0;
+  const double lastSpacing = n > 1 ? last - rows[n - 2].KeyFrame.Time : 1.0;
+  const double beforeFirst = unitClosing ? 1.0 : open ? firstSpacing : lastSpacing;
+  const double afterLast = unitClosing ? 1.0 : open ? lastSpacing : firstSpacing;
   std::vector<double> headings(n, std::nan(""));
   for (std::size_t i = 0; i < n; ++i)
   {
     const double t = rows[i].KeyFrame.Time;
-    // The closing segment is one time unit long, whatever the spacing.
-    const double before = i > 0 ? t - rows[i - 1].KeyFrame.Time : 1.0;
-    const double after = i + 1 < n ? rows[i + 1].KeyFrame.Time - t : 1.0;
+    const double before = i > 0 ? t - rows[i - 1].KeyFrame.Time : beforeFirst;
+    const double after = i + 1 < n ? rows[i + 1].KeyFrame.Time - t : afterLast;
     // A short step for an accurate tangent, yet long enough for single
     // precision times to resolve it.
     const double resolution = 256.0 * std::numeric_limits<float>::epsilon() * (std::fabs(t) + 1.0);
     const double h = std::min(
       std::min(before, after) / 4.0, std::max(std::min(before, after) / 1024.0, resolution));
-    // Before the first key the splines clamp: its left-hand neighbourhood is
-    // the end of the closing segment.
-    const double left = i > 0 ? t - h : last + 1.0 - h;
+    // Before the first key a closed trajectory's splines clamp: its
+    // left-hand neighbourhood is the end of the closing segment.
+    const double left = i > 0 || !unitClosing ? t - h : last + 1.0 - h;
     float p[3], q[3], angle, axis[3];
     trajectory->Evaluate(static_cast<float>(left), p[0], p[1], p[2], angle, axis);
     trajectory->Evaluate(static_cast<float>(t + h), q[0], q[1], q[2], angle, axis);
@@ -363,15 +421,16 @@ std::vector<double> RawHeadings(const std::vector<Row>& rows)
   return headings;
 }
 
-// Turns the fish to face along the path; doubles the keyframes when the
-// heading turns an odd number of times around.
+// Turns the fish to face along the path; on a closed path without a
+// closing row, doubles the keyframes when the heading turns an odd number
+// of times around.
 void SetHeadings(const std::string& fileName, std::vector<Row>& rows, KeyFramePath& path)
 {
   if (rows.size() == 1)
   {
     return;
   }
-  const std::vector<double> raw = RawHeadings(rows);
+  const std::vector<double> raw = RawHeadings(rows, path.Open);
   std::vector<double> angles(rows.size());
   double previous = 0.0;
   for (std::size_t i = 0; i < rows.size(); ++i)
@@ -384,6 +443,12 @@ void SetHeadings(const std::string& fileName, std::vector<Row>& rows, KeyFramePa
     angles[i] = angle;
     previous = angle;
   }
+  if (path.ClosingRow)
+  {
+    // Where the first row faces, after the whole turns made on the way.
+    const double turned = std::round((angles.back() - angles.front()) / (2.0 * Pi));
+    angles.back() = angles.front() + 2.0 * Pi * turned;
+  }
   const double closingStep = Wrapped(angles.front() - angles.back());
   const double netTurn = angles.back() + closingStep - angles.front();
   const long turns = std::lround(netTurn / (2.0 * Pi));
@@ -391,7 +456,7 @@ void SetHeadings(const std::string& fileName, std::vector<Row>& rows, KeyFramePa
   {
     rows[i].KeyFrame.Angle = static_cast<float>(angles[i]);
   }
-  if (turns % 2 == 0)
+  if (turns % 2 == 0 || path.Open || path.ClosingRow)
   {
     return;
   }
@@ -419,13 +484,37 @@ void SetHeadings(const std::string& fileName, std::vector<Row>& rows, KeyFramePa
     "end");
 }
 
+// Finds the closing row of a closed path, and refuses ends that make no
+// path.
+void CheckEnds(const std::string& fileName, const std::vector<Row>& rows, KeyFramePath& path)
+{
+  if (path.Open)
+  {
+    if (rows.size() < 2)
+    {
+      Fail(fileName, rows[0].Line,
+        "an open path needs two keyframes at least, to swim from the first to the last");
+    }
+    return;
+  }
+  // Positions only, the rows' rotations are all the same as yet.
+  path.ClosingRow = rows.size() >= 2 && IsClosingRow(rows.front().KeyFrame, rows.back().KeyFrame);
+  if (path.ClosingRow && rows.size() == 2)
+  {
+    Fail(fileName, rows.back().Line,
+      "the closing row (back at the first row's place) is the only row after the first: a "
+      "closed path needs a keyframe between them");
+  }
+}
+
 std::string KeyName(const Row& row)
 {
   return "line " + std::to_string(row.Line) + " (time " + Number(row.KeyFrame.Time) + ")";
 }
 
 // Warns of every neighbouring pair whose rotations turn the long way round:
-// the rotation spline never flips a quaternion's sign.
+// the rotation spline never flips a quaternion's sign. The last row and the
+// first are a pair only where a closing segment joins them.
 void WarnOfLongWayTurns(
   const std::string& fileName, const std::vector<Row>& rows, KeyFramePath& path)
 {
@@ -434,7 +523,8 @@ void WarnOfLongWayTurns(
   {
     return;
   }
-  for (std::size_t i = 0; i < n; ++i)
+  const std::size_t pairs = path.Open || path.ClosingRow ? n - 1 : n;
+  for (std::size_t i = 0; i < pairs; ++i)
   {
     const Row& from = rows[i];
     const Row& to = rows[(i + 1) % n];
@@ -464,10 +554,13 @@ bool ParseKeyFrameText(
       Fail(fileName, 0, "larger than " + std::to_string(KeyFrameFileMaxBytes) + " bytes");
     }
     bool full = false;
-    std::vector<Row> rows = ReadRows(fileName, text, full);
+    bool open = false;
+    std::vector<Row> rows = ReadRows(fileName, text, full, open);
     path.FileKeyFrames = static_cast<int>(rows.size());
     path.PositionsOnly = !full;
+    path.Open = open;
     SortByTime(fileName, rows);
+    CheckEnds(fileName, rows, path);
     if (full)
     {
       WarnOfLongWayTurns(fileName, rows, path);

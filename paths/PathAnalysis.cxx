@@ -77,6 +77,13 @@ double TurnRate(const PathCurve& curve, double start, double end, double t)
   return TurnBetween(curve.Rotation(a), curve.Rotation(b)) / (double{ b } - a);
 }
 
+// What a speed jump at a closing segment of one time unit comes from, and
+// its two mends.
+const char* const UnitClosingMends =
+  "; the closing segment back to the first keyframe always lasts one time unit: end the file "
+  "with a closing row (a last row at the position of the first, its time the period), or let "
+  "--even-speed retime the path";
+
 // "line 5 to line 6", or for the closing segment "line 9 back to line 2".
 std::string SegmentName(const PathSegment& s, bool closing)
 {
@@ -103,19 +110,22 @@ const char* PathWarningName(PathWarningKind kind)
 }
 
 //------------------------------------------------------------------------------
-PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
+PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment, int mostSamples)
 {
   if (path.KeyFrames.empty())
   {
     return;
   }
-  const PathCurve curve(path.KeyFrames);
+  const PathCurve curve(path.KeyFrames, path.Open);
+  this->Open = path.Open;
+  this->Rows = path.FileKeyFrames;
+  this->UnitClosing = !path.Open && !path.ClosingRow;
   const int segments = curve.GetNumberOfSegments();
   const int keys = static_cast<int>(path.KeyFrames.size());
+  std::vector<int> lines;
   for (int i = 0; i < keys; ++i)
   {
-    this->KeyTimes.push_back(path.KeyFrames[i].Time);
-    this->KeyLines.push_back(i < static_cast<int>(path.Lines.size()) ? path.Lines[i] : 0);
+    lines.push_back(i < static_cast<int>(path.Lines.size()) ? path.Lines[i] : 0);
   }
   this->Period = curve.GetEnd(segments - 1) - curve.GetStart(0);
 
@@ -123,8 +133,8 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
   for (int s = 0; s < segments; ++s)
   {
     PathSegment segment;
-    segment.FromLine = this->KeyLines[s];
-    segment.ToLine = this->KeyLines[(s + 1) % keys];
+    segment.FromLine = lines[s];
+    segment.ToLine = lines[(s + 1) % keys];
     segment.T0 = curve.GetStart(s);
     segment.T1 = curve.GetEnd(s);
     segment.Length = curve.Length(s);
@@ -137,11 +147,17 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
 
   const int samples = std::max(1, samplesPerSegment);
   const int points = samples * PointsPerSample;
+  // Samples are kept for the segments of every stride-th keyframe only, when
+  // there would be more than mostSamples.
+  const long long wanted = static_cast<long long>(samples) * segments;
+  const int stride =
+    mostSamples > 0 ? static_cast<int>(std::max(1LL, (wanted + mostSamples - 1) / mostSamples)) : 1;
   for (int s = 0; s < segments; ++s)
   {
     PathSegment& segment = this->Segments[s];
     segment.MaxHeadingLag = std::numeric_limits<double>::quiet_NaN();
     const bool last = s + 1 == segments;
+    const bool kept = s % stride == 0 || last;
     std::vector<PathSample> looked;
     for (int j = 0; j <= points; ++j)
     {
@@ -171,7 +187,17 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
       segment.MaxTurnRate = std::max(segment.MaxTurnRate, sample.TurnRate);
       looked.push_back(sample);
     }
-    this->KeepSamples(curve, looked, last ? points : points - 1);
+    if (kept)
+    {
+      this->KeepSamples(
+        curve, looked, last ? points : points - 1, path.KeyFrames[s].Time, lines[s]);
+    }
+  }
+  // The end of an open path, or a closing row, is a keyframe of its own.
+  if (!this->UnitClosing && segments + 1 <= keys)
+  {
+    this->MarkKeyFrame(path.KeyFrames[segments].Time, lines[segments]);
+    this->KeySamples.back() = static_cast<int>(this->Samples.size()) - 1;
   }
 
   if (path.SwumTwice)
@@ -190,7 +216,8 @@ PathAnalysis::PathAnalysis(const KeyFramePath& path, int samplesPerSegment)
 // (the segment's last point is the next one's first), and the points where
 // the segment is fastest and turns fastest besides, so that a plot's curve
 // reaches the greatest values the table gives.
-void PathAnalysis::KeepSamples(const PathCurve& curve, std::vector<PathSample>& looked, int end)
+void PathAnalysis::KeepSamples(
+  const PathCurve& curve, std::vector<PathSample>& looked, int end, double time, int line)
 {
   const auto greatest = [&looked](double PathSample::*value)
   {
@@ -201,7 +228,7 @@ void PathAnalysis::KeepSamples(const PathCurve& curve, std::vector<PathSample>& 
   };
   const int fastest = greatest(&PathSample::Speed);
   const int turning = greatest(&PathSample::TurnRate);
-  this->KeySamples.push_back(static_cast<int>(this->Samples.size()));
+  this->MarkKeyFrame(time, line);
   for (int j = 0; j < static_cast<int>(looked.size()); ++j)
   {
     if ((j <= end && j % PointsPerSample == 0) || j == fastest || j == turning)
@@ -215,8 +242,8 @@ void PathAnalysis::KeepSamples(const PathCurve& curve, std::vector<PathSample>& 
 }
 
 //------------------------------------------------------------------------------
-// Every neighbouring pair, the closing segment and the first included. A
-// path swum twice repeats its segments: each jump is told once.
+// Every neighbouring pair, on a closed path the last segment and the first
+// included. A path swum twice repeats its segments: each jump is told once.
 void PathAnalysis::WarnOfSpeedJumps()
 {
   const int count = static_cast<int>(this->Segments.size());
@@ -224,7 +251,8 @@ void PathAnalysis::WarnOfSpeedJumps()
   {
     return;
   }
-  for (int s = 0; s < count; ++s)
+  const int pairs = this->Open ? count - 1 : count;
+  for (int s = 0; s < pairs; ++s)
   {
     const PathSegment& a = this->Segments[s];
     const PathSegment& b = this->Segments[(s + 1) % count];
@@ -234,8 +262,9 @@ void PathAnalysis::WarnOfSpeedJumps()
     {
       continue;
     }
-    const std::string aName = SegmentName(a, s + 1 == count);
-    const std::string bName = SegmentName(b, s + 2 == count);
+    const int next = (s + 1) % count;
+    const std::string aName = SegmentName(a, this->UnitClosing && s + 1 == count);
+    const std::string bName = SegmentName(b, this->UnitClosing && next + 1 == count);
     const bool aFaster = a.MeanSpeed >= b.MeanSpeed;
     const std::string& fast = aFaster ? aName : bName;
     const std::string& slow = aFaster ? bName : aName;
@@ -244,7 +273,8 @@ void PathAnalysis::WarnOfSpeedJumps()
         slow + " (mean speed " + Format("%.4g", slower) + ")"
                                            : "the fish stands still from " + slow +
         " and swims at mean speed " + Format("%.4g", faster) + " from " + fast;
-    this->Warn(PathWarningKind::SpeedJump, { a.FromLine, a.ToLine, b.ToLine }, message);
+    this->Warn(PathWarningKind::SpeedJump, { a.FromLine, a.ToLine, b.ToLine },
+      message + (this->LastsOneUnit(s) || this->LastsOneUnit(next) ? UnitClosingMends : ""));
   }
 }
 
@@ -258,7 +288,10 @@ void PathAnalysis::WarnOfLongWayTurns(const KeyFramePath& path)
   {
     return;
   }
-  for (int i = 0; i < keys; ++i)
+  // The last keyframe and the first are a pair where a closing segment of
+  // one time unit joins them.
+  const int pairs = this->UnitClosing ? keys : keys - 1;
+  for (int i = 0; i < pairs; ++i)
   {
     const FishKeyFrame& from = path.KeyFrames[i];
     const FishKeyFrame& to = path.KeyFrames[(i + 1) % keys];
@@ -268,8 +301,8 @@ void PathAnalysis::WarnOfLongWayTurns(const KeyFramePath& path)
     const double dot = p.Dot(q);
     if (dot < 0)
     {
-      const int a = this->KeyLines[i];
-      const int b = this->KeyLines[(i + 1) % keys];
+      const int a = path.Lines[i];
+      const int b = path.Lines[(i + 1) % keys];
       this->Warn(PathWarningKind::LongWayTurn, { a, b },
         "the rotations on line " + std::to_string(a) + " and line " + std::to_string(b) +
           (i + 1 == keys ? ", closing the path," : "") + " turn the long way round, " +
@@ -290,9 +323,26 @@ void PathAnalysis::WarnOfHeadingLags()
     {
       this->Warn(PathWarningKind::HeadingLag, { segment.FromLine, segment.ToLine },
         "the fish points up to " + Format("%.0f", segment.MaxHeadingLag * 180.0 / Pi) +
-          " degrees off the way it swims from " + SegmentName(segment, s + 1 == count));
+          " degrees off the way it swims from " +
+          SegmentName(segment, this->UnitClosing && s + 1 == count));
     }
   }
+}
+
+//------------------------------------------------------------------------------
+void PathAnalysis::MarkKeyFrame(double time, int line)
+{
+  this->KeyTimes.push_back(time);
+  this->KeyLines.push_back(line);
+  this->KeySamples.push_back(static_cast<int>(this->Samples.size()));
+}
+
+//------------------------------------------------------------------------------
+// From the file's last row back to its first (twice round a path swum
+// twice).
+bool PathAnalysis::LastsOneUnit(int segment) const
+{
+  return this->UnitClosing && this->Rows > 0 && (segment + 1) % this->Rows == 0;
 }
 
 //------------------------------------------------------------------------------

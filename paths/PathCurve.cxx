@@ -6,9 +6,10 @@
 =========================================================================*/
 #include "PathCurve.h"
 
+#include "SwumPath.h"
 #include "vtkKochanekRotationSpline.h"
 
-#include "vtkKochanekSpline.h"
+#include "vtkTrajectory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,47 +40,41 @@ double Simpson(const F& f, double a, double b, double fa, double fm, double fb, 
 } // namespace
 
 //------------------------------------------------------------------------------
-// The splines are set up as vtkTrajectory sets up its own: default settings,
-// closed, keyed by the keyframes' single-precision times.
-PathCurve::PathCurve(const std::vector<FishKeyFrame>& keys)
+// The splines are the trajectory's own (SwumPath.h), with its default
+// settings, keyed by the keys' single-precision times.
+PathCurve::PathCurve(const std::vector<FishKeyFrame>& pathKeys, bool open)
 {
+  const SwumKeys swum = SwimmingKeys(pathKeys, open);
+  const FishPathPass pass = BuildSwumPath(pathKeys, open);
+  const std::vector<FishKeyFrame>& keys = swum.Keys;
   const std::size_t n = keys.size();
   this->Single = n == 1;
-  vtkNew<vtkKochanekSpline> splines[3];
   for (const FishKeyFrame& k : keys)
   {
     Quaternion rotation;
     rotation.SetAngleAxis(k.Angle, k.Axis);
     this->Rotations->AddPoint(k.Time, rotation);
     this->SingleRotation = rotation;
-    splines[0]->AddPoint(k.Time, k.X);
-    splines[1]->AddPoint(k.Time, k.Y);
-    splines[2]->AddPoint(k.Time, k.Z);
   }
-  this->Rotations->ClosedOn();
-  for (auto& spline : splines)
-  {
-    spline->ClosedOn();
-  }
-  for (std::size_t i = 0; i < n; ++i)
+  this->Rotations->SetClosed(swum.Closed ? 1 : 0);
+  vtkTrajectory* trajectory = pass.Trajectory;
+  const std::size_t first = static_cast<std::size_t>(swum.First);
+  for (std::size_t i = first; i < first + static_cast<std::size_t>(swum.Segments); ++i)
   {
     const double start = keys[i].Time;
     const double end = i + 1 < n ? keys[i + 1].Time : start + 1.0;
     this->Starts.push_back(start);
     this->Ends.push_back(end);
     // The cubic through the segment's points at u = 0, 1/3, 2/3 and 1.
+    double points[4][3];
+    for (int j = 0; j < 4; ++j)
+    {
+      trajectory->EvaluatePosition(start + (end - start) * j / 3.0, points[j]);
+    }
     Cubic cubic;
     for (int c = 0; c < 3; ++c)
     {
-      double f[4];
-      for (int j = 0; j < 4; ++j)
-      {
-        const double t = start + (end - start) * j / 3.0;
-        f[j] = this->Single ? (c == 0      ? keys[0].X
-                                  : c == 1 ? keys[0].Y
-                                           : keys[0].Z)
-                            : splines[c]->Evaluate(t);
-      }
+      const double f[4] = { points[0][c], points[1][c], points[2][c], points[3][c] };
       cubic.C[c][0] = f[0];
       cubic.C[c][1] = (-11.0 * f[0] + 18.0 * f[1] - 9.0 * f[2] + 2.0 * f[3]) / 2.0;
       cubic.C[c][2] = (18.0 * f[0] - 45.0 * f[1] + 36.0 * f[2] - 9.0 * f[3]) / 2.0;

@@ -5,10 +5,12 @@
 
 =========================================================================*/
 /**
- * The closed curve a fish swims through its keyframes, segment by segment,
- * as the trajectory interpolates it: positions through three closed
- * vtkKochanekSplines keyed by time (the closing segment one time unit
- * long), rotations through the motion library's Kochanek rotation spline.
+ * The curve a fish swims through its keyframes, segment by segment, as the
+ * trajectory interpolates it: positions through three vtkKochanekSplines
+ * keyed by time, rotations through the motion library's Kochanek rotation
+ * spline, both through the keys SwumPath.h makes of the keyframes (a
+ * closed path without a closing row has a closing segment one time unit
+ * long).
  *
  * The position splines are VTK's own, evaluated in double precision. Each
  * segment of such a spline is one cubic in time, so the curve takes every
@@ -35,17 +37,17 @@ public:
   typedef std::array<double, 3> Vector;
 
   /**
-   * The closed curve through keys (in time order, at least one). A single
-   * keyframe gives one segment of one time unit, standing still.
+   * The curve through keys (in time order, at least one), open or closed. A
+   * single keyframe gives one segment of one time unit, standing still.
    */
-  explicit PathCurve(const std::vector<FishKeyFrame>& keys);
+  explicit PathCurve(const std::vector<FishKeyFrame>& keys, bool open = false);
   ~PathCurve();
   PathCurve(const PathCurve&) = delete;
   PathCurve& operator=(const PathCurve&) = delete;
 
   int GetNumberOfSegments() const { return static_cast<int>(this->Starts.size()); }
   // The segment's times: from its keyframe to the next (or one time unit
-  // on for the closing segment).
+  // on for a closing segment back to the first).
   double GetStart(int segment) const { return this->Starts[segment]; }
   double GetEnd(int segment) const { return this->Ends[segment]; }
 

@@ -64,7 +64,7 @@ std::string WithTimes(const std::string& text, const std::map<int, float>& timeO
 // The spread of the mean speeds of all segments of the path as swum.
 double SpeedSpread(const KeyFramePath& path, double& speed)
 {
-  const PathCurve curve(path.KeyFrames);
+  const PathCurve curve(path.KeyFrames, path.Open);
   double fastest = 0;
   double slowest = HUGE_VAL;
   for (int s = 0; s < curve.GetNumberOfSegments(); ++s)
@@ -82,16 +82,34 @@ std::string Lines(int a, int b)
   return "line " + std::to_string(a) + " to line " + std::to_string(b);
 }
 
+// The time a segment of the given length takes at the even speed: on a
+// closed path without a closing row the closing segment, which lasts one
+// time unit, sets the speed; on any other the whole pass keeps its time.
+double TimePerLength(const KeyFramePath& path, const PathCurve& curve, int rows)
+{
+  if (!path.Open && !path.ClosingRow)
+  {
+    return 1.0 / curve.Length(rows - 1);
+  }
+  double length = 0;
+  for (int s = 0; s < curve.GetNumberOfSegments(); ++s)
+  {
+    length += curve.Length(s);
+  }
+  return (curve.GetEnd(curve.GetNumberOfSegments() - 1) - curve.GetStart(0)) / length;
+}
+
 // One round: new times for the file's rows from the lengths of the
 // segments of the path as it is now timed. Its first rows in time order
-// are the file's; the segment after the last of them lasts one time unit.
+// are the file's; on a closed path without a closing row the segment after
+// the last of them lasts one time unit.
 bool NextTimes(const std::string& fileName, const KeyFramePath& path,
   std::map<int, float>& timeOfLine, std::string& error)
 {
   const int rows = path.FileKeyFrames;
-  const PathCurve curve(path.KeyFrames);
-  const double unitLength = curve.Length(rows - 1);
-  if (!(unitLength > 0))
+  const PathCurve curve(path.KeyFrames, path.Open);
+  const double timePerLength = TimePerLength(path, curve, rows);
+  if (!(timePerLength < HUGE_VAL))
   {
     error = fileName + ": the closing segment, from " + Lines(path.Lines[rows - 1], path.Lines[0]) +
       ", stands still, and it lasts one time unit whatever the times: no times give the path "
@@ -104,7 +122,7 @@ bool NextTimes(const std::string& fileName, const KeyFramePath& path,
   float previous = path.KeyFrames[0].Time;
   for (int k = 0; k + 1 < rows; ++k)
   {
-    time += curve.Length(k) / unitLength;
+    time += curve.Length(k) * timePerLength;
     const float next = static_cast<float>(time);
     if (!(next > previous))
     {

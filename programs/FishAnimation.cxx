@@ -63,22 +63,23 @@ void ShowFrame(Scene& scene, int i, float t, bool render)
 
 //------------------------------------------------------------------------------
 // Ten cycles rendered back to back; every cycle restarts the frame index and
-// the clock at the first keyframe's time, where the path's samples start,
-// and the clock advances by the path's time step in single precision. A
-// seamless run (FishProgramRun::SeamlessLoop) spreads one period of the
-// closed path over the cycle's frames instead.
+// the clock at the pass's start, where the path's samples start, and the
+// clock advances by the pass's time step in single precision. A seamless
+// run (FishProgramRun::SeamlessLoop) spreads one period of a closed path
+// over the cycle's frames instead; an open path is swum to its end.
 void Animate(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run)
 {
   const int framesPerCycle = FramesPerCycle(constants);
   const int frames = run.Cycles * framesPerCycle;
-  const float startTime = scene.Trajectory->GetKeyFrameTime(0);
+  const float startTime = scene.StartTime;
   const double loopStep = PathPeriod(scene) / framesPerCycle;
+  const bool seamless = run.SeamlessLoop && scene.PassLoops;
   for (int cycle = 0; cycle < run.Cycles; ++cycle)
   {
     float t = startTime;
     for (int i = 0; i < framesPerCycle; ++i)
     {
-      if (run.SeamlessLoop)
+      if (seamless)
       {
         t = static_cast<float>(startTime + i * loopStep);
       }

@@ -66,18 +66,18 @@ double FishLiveScene::GetMarkerRadius() const
 }
 
 //------------------------------------------------------------------------------
-// vtkTrajectory takes no keyframe away, so a new one is built; the point
-// sets and the polyline's cell are emptied and filled again, and the tube
-// and glyph filters, whose inputs they are, run again at the next render.
-void FishLiveScene::SetKeyFrames(const FishKeyFrame* keyFrames, int count)
+// vtkTrajectory takes no keyframe away, so the path comes with a new one;
+// the point sets and the polyline's cell are emptied and filled again, and
+// the tube and glyph filters, whose inputs they are, run again at the next
+// render.
+void FishLiveScene::SetPath(const FishPathPass& pass)
 {
   using namespace fishprogram;
   const double share =
     this->Frame < 0 ? 0.0 : static_cast<double>(this->Frame) / this->FramesPerCycle;
 
   fishprogram::Scene& scene = this->Scene;
-  scene.Trajectory = vtkSmartPointer<vtkTrajectory>::New();
-  CreateTrajectory(scene, keyFrames, count);
+  UsePathPass(scene, pass);
   scene.KeyFramePoints->Reset();
   PlaceKeyFrameMarkers(scene);
   scene.KeyFramePolyData->Modified();
@@ -92,7 +92,7 @@ void FishLiveScene::SetKeyFrames(const FishKeyFrame* keyFrames, int count)
   {
     this->Frame =
       std::min(this->FramesPerCycle - 1, static_cast<int>(share * this->FramesPerCycle));
-    this->Time = scene.Trajectory->GetKeyFrameTime(0) + this->Frame * scene.TimeStep;
+    this->Time = scene.StartTime + this->Frame * scene.TimeStep;
   }
   this->KeepWholePathInDepth();
   this->RenderRequested = true;
@@ -146,7 +146,7 @@ void FishLiveScene::Tick()
     if (this->Frame < 0 || this->Frame + 1 >= this->FramesPerCycle)
     {
       this->Frame = 0;
-      this->Time = scene.Trajectory->GetKeyFrameTime(0);
+      this->Time = scene.StartTime;
     }
     else
     {
@@ -208,7 +208,7 @@ void FishLiveScene::KeepTubeVisible()
 //------------------------------------------------------------------------------
 int FishLiveScene::CycleFrames() const
 {
-  return this->FramePerSample ? this->Scene.SampleCount : this->FramesPerCycle;
+  return this->FramePerSample ? this->Scene.PassFrames : this->FramesPerCycle;
 }
 
 //------------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "vtkSphereSource.h"
 #include "vtkTubeFilter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -87,6 +88,16 @@ void DropMultisamplingOnSoftwareRenderer(vtkRenderWindow* window)
   }
 }
 
+//------------------------------------------------------------------------------
+// How many samples draw the pass, how many frames swim it, and their steps.
+void PlanSamples(Scene& scene)
+{
+  scene.SampleCount = SamplesOfPass(scene.Segments, MaxTubeSamples);
+  scene.PassFrames = SamplesOfPass(scene.Segments, scene.MaxFrames);
+  scene.SampleStep = static_cast<float>(scene.PassDuration / (scene.SampleCount - 1));
+  scene.TimeStep = static_cast<float>(scene.PassDuration / (scene.PassFrames - 1));
+}
+
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -99,19 +110,52 @@ void CreateTrajectory(Scene& scene, const FishKeyFrame* keyFrames, int count)
       key.Time, key.X, key.Y, key.Z, key.Angle, key.Axis[0], key.Axis[1], key.Axis[2]);
   }
   scene.Trajectory->ClosedOn();
-  scene.SampleCount = SamplesPerKeyFrame * scene.Trajectory->GetNumberOfKeyFrames();
+  // The closing segment lasts one time unit: the pass runs from the first
+  // keyframe to one time unit past the last.
+  vtkTrajectory* trajectory = scene.Trajectory;
+  const int keys = trajectory->GetNumberOfKeyFrames();
+  const float firstTime = trajectory->GetKeyFrameTime(0);
+  const float span = trajectory->GetKeyFrameTime(keys - 1) - firstTime;
+  const int closed = trajectory->GetClosed();
+  scene.StartTime = firstTime;
+  scene.PassDuration = closed + span;
+  scene.PassLoops = true;
+  scene.Segments = keys;
+  scene.FirstKeyFrame = 0;
+  scene.NumberOfKeyFrames = keys;
+  PlanSamples(scene);
 }
 
 //------------------------------------------------------------------------------
-// The position the trajectory takes at each keyframe.
+void UsePathPass(Scene& scene, const FishPathPass& pass)
+{
+  scene.Trajectory = pass.Trajectory;
+  scene.StartTime = pass.Start;
+  scene.PassDuration = pass.Duration;
+  scene.PassLoops = !pass.Open;
+  scene.Segments = pass.Segments;
+  scene.FirstKeyFrame = pass.FirstKeyFrame;
+  scene.NumberOfKeyFrames = pass.NumberOfKeyFrames;
+  PlanSamples(scene);
+}
+
+//------------------------------------------------------------------------------
+// The position the trajectory takes at each of the pass's keyframes, or at
+// as many of them as get a marker, evenly spread by keyframe (the first
+// and the last among them).
 void PlaceKeyFrameMarkers(Scene& scene)
 {
-  const int keyFrames = scene.Trajectory->GetNumberOfKeyFrames();
-  for (int i = 0; i < keyFrames; ++i)
+  const int keyFrames = scene.NumberOfKeyFrames;
+  const int markers = std::min(keyFrames, MaxKeyFrameMarkers);
+  for (int j = 0; j < markers; ++j)
   {
+    const int i = markers == keyFrames
+      ? j
+      : static_cast<int>(
+          (static_cast<long long>(j) * (keyFrames - 1) + (markers - 1) / 2) / (markers - 1));
     float x, y, z, angle, ax, ay, az;
-    scene.Trajectory->EvaluateAtKeyFrame(i, x, y, z, angle, ax, ay, az);
-    scene.KeyFramePoints->InsertPoint(i, x, y, z);
+    scene.Trajectory->EvaluateAtKeyFrame(scene.FirstKeyFrame + i, x, y, z, angle, ax, ay, az);
+    scene.KeyFramePoints->InsertPoint(j, x, y, z);
   }
   scene.KeyFramePolyData->SetPoints(scene.KeyFramePoints);
 }
@@ -210,33 +254,28 @@ void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishP
 }
 
 //------------------------------------------------------------------------------
-// A sum in single precision, exact in double: the samples' time step is
-// its quotient in single precision, as it has always been.
+// One period of the path: the pass's duration, a sum in single precision
+// exact in double (the samples' time step is its quotient in single
+// precision, as it has always been).
 double PathPeriod(const Scene& scene)
 {
-  vtkTrajectory* trajectory = scene.Trajectory;
-  const float span = trajectory->GetKeyFrameTime(trajectory->GetNumberOfKeyFrames() - 1) -
-    trajectory->GetKeyFrameTime(0);
-  return trajectory->GetClosed() + span;
+  return scene.PassDuration;
 }
 
 //------------------------------------------------------------------------------
-// Samples the closed path from the first keyframe to one time unit past the
-// last. Time grows by repeated single-precision addition, as the animation
-// loop's clock does, so both visit the same times.
+// Samples one pass of the path, from its start to its end. Time grows by
+// repeated single-precision addition, as the animation loop's clock does,
+// so both visit the same times where they take as many steps.
 void SamplePath(Scene& scene)
 {
   vtkTrajectory* trajectory = scene.Trajectory;
-  const float firstTime = trajectory->GetKeyFrameTime(0);
-  scene.TimeStep = static_cast<float>(PathPeriod(scene)) / (scene.SampleCount - 1);
-
-  float t = firstTime;
+  float t = scene.StartTime;
   for (int j = 0; j < scene.SampleCount; ++j)
   {
     float x, y, z, angle, ax, ay, az;
     trajectory->Evaluate(t, x, y, z, angle, ax, ay, az);
     scene.PathPoints->InsertPoint(j, x, y, z);
-    t += scene.TimeStep;
+    t += scene.SampleStep;
   }
   scene.PathPolyData->Modified();
 }

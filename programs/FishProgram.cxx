@@ -30,6 +30,7 @@
 #include "vtkSphereSource.h"
 #include "vtkTubeFilter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -148,10 +149,18 @@ bool DisplayIsReachable()
 } // namespace
 
 //------------------------------------------------------------------------------
+int SamplesOfPass(int segments, int cap)
+{
+  const long long samples = static_cast<long long>(SamplesPerKeyFrame) * segments;
+  return static_cast<int>(std::max(2LL, std::min(samples, static_cast<long long>(cap))));
+}
+
+//------------------------------------------------------------------------------
 int FramesPerCycle(const FishProgramConstants& constants)
 {
+  const int segments = constants.Pass ? constants.Pass->Segments : constants.NumberOfKeyFrames;
   return constants.FramesPerCycle == FishProgramConstants::FramesPerPathSample
-    ? SamplesPerKeyFrame * constants.NumberOfKeyFrames
+    ? SamplesOfPass(segments, constants.MaxFramesPerCycle)
     : constants.FramesPerCycle;
 }
 
@@ -165,7 +174,15 @@ int RunFishProgram(const FishProgramConstants& constants, const FishProgramRun& 
     return 1;
   }
   Scene scene(files);
-  CreateTrajectory(scene, constants.KeyFrames, constants.NumberOfKeyFrames);
+  scene.MaxFrames = constants.MaxFramesPerCycle;
+  if (constants.Pass)
+  {
+    UsePathPass(scene, *constants.Pass);
+  }
+  else
+  {
+    CreateTrajectory(scene, constants.KeyFrames, constants.NumberOfKeyFrames);
+  }
   BuildKeyFrameMarkers(scene);
   BuildPathTube(scene);
   BuildBackground(scene);

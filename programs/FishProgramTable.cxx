@@ -69,12 +69,14 @@ int RunNamedFishProgram(const char* name)
 }
 
 //------------------------------------------------------------------------------
-FishProgramConstants KeyFramePathConstants(
-  const std::vector<FishKeyFrame>& keyFrames, bool showPath, double fishLength)
+FishProgramConstants KeyFramePathConstants(const std::vector<FishKeyFrame>& keyFrames,
+  const FishPathPass& pass, bool showPath, double fishLength, int maxFrames)
 {
   FishProgramConstants constants = { keyFrames.data(), static_cast<int>(keyFrames.size()),
     PathWindowWidth, PathWindowHeight, 1.0, showPath, PerPathSample };
   constants.FrameWholePath = true;
   constants.FishLength = fishLength;
+  constants.Pass = &pass;
+  constants.MaxFramesPerCycle = maxFrames;
   return constants;
 }

@@ -85,22 +85,43 @@ struct Scene
   vtkNew<vtkImageActor> BackgroundActor;
   vtkNew<vtkRenderer> BackgroundRenderer;
 
+  // One pass of the path: from StartTime for PassDuration, in Segments
+  // segments; it is drawn through SampleCount samples SampleStep apart, and
+  // a cycle of a frame per sample swims it in PassFrames frames TimeStep
+  // apart (the same when the pass is short).
+  float StartTime = 0.0f;
+  float PassDuration = 1.0f;
+  // Whether the pass ends where it starts (a closed path), so that cycles
+  // follow each other without a seam.
+  bool PassLoops = true;
+  int Segments = 1;
+  // The pass's own keyframes, which get markers (at most
+  // MaxKeyFrameMarkers of them, evenly spread): the trajectory's keyframes
+  // from FirstKeyFrame on.
+  int FirstKeyFrame = 0;
+  int NumberOfKeyFrames = 0;
+  int MaxFrames = FishProgramConstants::DefaultMaxFramesPerCycle;
   int SampleCount = 0;
+  float SampleStep = 0.0f;
+  int PassFrames = 0;
   float TimeStep = 0.0f;
   // How many times its own size the fish, the tube and the markers are
   // drawn.
   double FishScale = 1.0;
 };
 
-// The path and the window (FishPathScene.cxx), in this order.
+// The path and the window (FishPathScene.cxx), in this order. The
+// trajectory is the closed one through the keyframes, or a pass built
+// beforehand; MaxFrames is set first.
 void CreateTrajectory(Scene& scene, const FishKeyFrame* keyFrames, int count);
+void UsePathPass(Scene& scene, const FishPathPass& pass);
 void BuildKeyFrameMarkers(Scene& scene);
 void BuildPathTube(Scene& scene);
 void BuildBackground(Scene& scene);
 void OpenWindow(Scene& scene, const FishProgramConstants& constants, const FishProgramRun& run);
 void SamplePath(Scene& scene);
-// One period of the closed path: from the first keyframe's time to one time
-// unit past the last, where the path's samples end.
+// One period of the path: its pass's duration, from the first keyframe's
+// time to where the path's samples end.
 double PathPeriod(const Scene& scene);
 // The parts of the above that follow the trajectory's keyframes, for a
 // path that changes: the markers' points and the polyline's one cell.

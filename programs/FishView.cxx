@@ -164,12 +164,12 @@ void ScaleFish(vtkTransform* pose, double scale)
 }
 
 //------------------------------------------------------------------------------
-// The pose of the trajectory at its first keyframe's time, where the clock
-// starts, without the fixed model turns that every animation frame adds.
+// The pose of the trajectory where the clock starts (the first keyframe's
+// time), without the fixed model turns that every animation frame adds.
 void PlaceFishAtStart(Scene& scene)
 {
   float x, y, z, angle, ax, ay, az;
-  scene.Trajectory->Evaluate(scene.Trajectory->GetKeyFrameTime(0), x, y, z, angle, ax, ay, az);
+  scene.Trajectory->Evaluate(scene.StartTime, x, y, z, angle, ax, ay, az);
   scene.Fish.GetPoseTransform()->Translate(x, y, z);
   scene.Fish.GetPoseTransform()->RotateWXYZ(angle * fishscene::DegreesPerRadian, ax, ay, az);
   ScaleFish(scene.Fish.GetPoseTransform(), scene.FishScale);

@@ -14,6 +14,7 @@
 #include "OutputFiles.h"
 #include "OutputPlan.h"
 #include "ReadSwimPath.h"
+#include "SwumPath.h"
 #include "ViewerPage.h"
 
 #include <algorithm>
@@ -199,7 +200,7 @@ std::string RecorderUsage()
 {
   return "usage: pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N] [--exact-frames]\n"
          "                       [--lossless-skin]\n"
-         "       pelagrin-record KEYFRAMES.csv OUTPUT [...the same] [--no-path]\n"
+         "       pelagrin-record KEYFRAMES.csv OUTPUT [...the same] [--frames N] [--no-path]\n"
          "                       [--fish-length L]\n"
          "       pelagrin-record --programs\n"
          "  PROGRAM  " +
@@ -216,6 +217,8 @@ std::string RecorderUsage()
     "              pose again (default: each cycle sampled to loop without a held frame)\n"
     "  --lossless-skin  for .glb, .gltf and .html: the fish's skin as PNG (default: a JPEG\n"
     "              that cannot be told from it)\n"
+    "  --frames N  for a keyframe file: the most frames a cycle has, 40 a segment up to N\n"
+    "              (2 to 100000, default 2000)\n"
     "  --no-path   for a keyframe file: leave out the path's tube and keyframe markers\n"
     "  --fish-length L  for a keyframe file: the fish L long in the path's units\n"
     "  --programs  list the programs, one a line, each with its frames per cycle\n";
@@ -232,6 +235,7 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
   commandLine.AddPositiveNumber("--fish-length", request.FishLength);
   commandLine.AddFlag("--exact-frames", request.ExactFrames);
   commandLine.AddFlag("--lossless-skin", request.LosslessSkin);
+  commandLine.AddWholeNumber("--frames", MaxFramesPerCycle, request.MaxFrames, 2);
   std::vector<std::string> positional;
   if (!commandLine.Parse(argc, argv, positional, error))
   {
@@ -257,6 +261,12 @@ bool ParseRecordingRequest(int argc, char* argv[], RecordingRequest& request, st
   {
     error = "--no-path is for a keyframe file; '" + request.ProgramName +
       "' shows its path or not by itself";
+    return false;
+  }
+  if (request.Constants && commandLine.Given("--frames"))
+  {
+    error =
+      "--frames is for a keyframe file; '" + request.ProgramName + "' has its own frames per cycle";
     return false;
   }
   if (request.Constants && request.FishLength > 0)
@@ -309,8 +319,9 @@ bool ReadRequestedPath(RecordingRequest& request)
   {
     return false;
   }
-  request.SwimConstants =
-    KeyFramePathConstants(request.Path.Path.KeyFrames, request.ShowPath, request.Path.Size.Length);
+  request.Pass = BuildSwumPath(request.Path.Path.KeyFrames, request.Path.Path.Open);
+  request.SwimConstants = KeyFramePathConstants(request.Path.Path.KeyFrames, request.Pass,
+    request.ShowPath, request.Path.Size.Length, request.MaxFrames);
   request.Constants = &request.SwimConstants;
   return true;
 }

@@ -9,7 +9,7 @@
  *
  *   pelagrin-record PROGRAM OUTPUT [--cycles N] [--fps N] [--exact-frames]
  *                   [--lossless-skin]
- *   pelagrin-record KEYFRAMES.csv OUTPUT [...the above] [--no-path]
+ *   pelagrin-record KEYFRAMES.csv OUTPUT [...the above] [--frames N] [--no-path]
  *                   [--fish-length L]
  *
  * PROGRAM is one of the five programs of the settings table. A first
@@ -61,7 +61,10 @@ struct RecordingRequest
   // The fish's length asked for on a keyframe file's path; 0 lets the
   // path choose.
   double FishLength = 0;
+  // The most frames a cycle of a keyframe file's path has.
+  int MaxFrames = FishProgramConstants::DefaultMaxFramesPerCycle;
   SwimPath Path;
+  FishPathPass Pass;
   FishProgramConstants SwimConstants = {};
   std::string Output;
   RecordingFormat Format = RecordingFormat::Mp4;

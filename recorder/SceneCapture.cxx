@@ -617,7 +617,9 @@ bool SceneCapture::TakeFrame(int frame, int frames)
   }
   this->Frames = frames;
   ++this->Taken;
-  if (this->Taken == frames)
+  // An open path's animation ends at its last frame and plays again from
+  // the start.
+  if (this->Taken == frames && !this->Request.Path.Path.Open)
   {
     // The next cycle starts where the first frame stood.
     this->Animation.AddKey(this->First.Position, this->First.Rotation, this->First.Amplitude);

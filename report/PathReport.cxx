@@ -233,7 +233,8 @@ int ReportPath(int argc, char* argv[])
   }
 
   const int segments = std::max(1, static_cast<int>(path.KeyFrames.size()));
-  const PathAnalysis analysis(path, std::max(4, std::min(32, PlotSamples / segments)));
+  const PathAnalysis analysis(
+    path, std::max(4, std::min(32, PlotSamples / segments)), PlotSamples);
   const ReportSubject subject{ request.FileName, path.SwumTwice, path.FileKeyFrames,
     read.Size.Length };
   // The report's files and the retimed file are committed together or not

@@ -11,6 +11,7 @@
 #include "KeyFrameDocument.h"
 #include "KeyFrameEditor.h"
 #include "ReadSwimPath.h"
+#include "SwumPath.h"
 
 #include <cstdio>
 #include <string>
@@ -19,18 +20,26 @@
 namespace
 {
 const std::string Usage =
-  "usage: pelagrin-swim KEYFRAMES.csv [--cycles N] [--no-path] [--fish-length L]\n"
+  "usage: pelagrin-swim KEYFRAMES.csv [--cycles N] [--frames N] [--no-path] [--fish-length L]\n"
   "       pelagrin-swim KEYFRAMES.csv --edit [--save-as OUT.csv] [--fish-length L]\n"
   "  KEYFRAMES.csv  the path: a header line 'time,x,y,z' (the fish faces along the path)\n"
-  "                 or 'time,x,y,z,angle,ax,ay,az' (its own rotations), one keyframe a row\n"
+  "                 or 'time,x,y,z,angle,ax,ay,az' (its own rotations), one keyframe a row;\n"
+  "                 a line '# path: open' before the first row makes the path open\n"
   "  --cycles N     animation cycles before the window is yours (1 to " +
   std::to_string(MaxCycles) + ", default " + std::to_string(DefaultCycles) +
+  ")\n"
+  "  --frames N     the most frames a cycle has: 40 a segment up to N (2 to " +
+  std::to_string(MaxFramesPerCycle) + ", default " +
+  std::to_string(FishProgramConstants::DefaultMaxFramesPerCycle) +
   ")\n"
   "  --no-path      leave out the path's tube and keyframe markers\n"
   "  --fish-length L  draw the fish L long in the path's units, the tube and markers in\n"
   "                 proportion (default: its own size, or in proportion to a path far\n"
   "                 smaller or larger than the fish)\n"
-  "  --edit         shape the path in the window while the fish swims it without end:\n"
+  "  --edit         shape the path (of up to " +
+  std::to_string(MaxEditedKeyFrames) +
+  " keyframes) in the window while the fish\n"
+  "                 swims it without end:\n"
   "                 drag a keyframe's marker; Tab/Shift+Tab select, the arrow keys and\n"
   "                 Page Up/Down move (Shift: ten times as far), Insert adds, Delete\n"
   "                 removes, Ctrl+Z/Ctrl+Y undo/redo, Ctrl+S saves, Space pauses, f frames\n"
@@ -46,6 +55,7 @@ struct SwimRequest
 {
   std::string FileName;
   int Cycles = DefaultCycles;
+  int Frames = FishProgramConstants::DefaultMaxFramesPerCycle;
   bool ShowPath = true;
   double FishLength = 0;
   bool Help = false;
@@ -62,6 +72,7 @@ bool ParseSwimRequest(int argc, char* argv[], SwimRequest& request, std::string&
   commandLine.AddFlag("-h,--help", request.Help);
   commandLine.AddFlag("--no-path", noPath);
   commandLine.AddWholeNumber("--cycles", MaxCycles, request.Cycles);
+  commandLine.AddWholeNumber("--frames", MaxFramesPerCycle, request.Frames, 2);
   commandLine.AddPositiveNumber("--fish-length", request.FishLength);
   commandLine.AddFlag("--edit", request.Edit);
   commandLine.AddText("--save-as", request.SaveAs);
@@ -120,6 +131,14 @@ int SwimFishPath(int argc, char* argv[])
   {
     return WrongCommand;
   }
+  if (request.Edit && read.Path.FileKeyFrames > MaxEditedKeyFrames)
+  {
+    std::fprintf(stderr,
+      "pelagrin-swim: %s has %d keyframes; --edit takes files of up to %d (it reads the whole file "
+      "again at every change): without --edit it is swum\n",
+      request.FileName.c_str(), read.Path.FileKeyFrames, MaxEditedKeyFrames);
+    return WrongCommand;
+  }
 
   // The document outlives the run, whose editor edits it.
   KeyFrameDocument document;
@@ -131,6 +150,8 @@ int SwimFishPath(int argc, char* argv[])
     document.Open(request.FileName, read.Text, error);
     run.Live = KeyFrameEditor(document, request.SaveAs.empty() ? request.FileName : request.SaveAs);
   }
-  return RunFishProgram(
-    KeyFramePathConstants(read.Path.KeyFrames, request.ShowPath, read.Size.Length), run);
+  const FishPathPass pass = BuildSwumPath(read.Path.KeyFrames, read.Path.Open);
+  return RunFishProgram(KeyFramePathConstants(read.Path.KeyFrames, pass, request.ShowPath,
+                          read.Size.Length, request.Frames),
+    run);
 }

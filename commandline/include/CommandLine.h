@@ -40,10 +40,10 @@ public:
   void AddFlag(const std::string& names, bool& value);
 
   /**
-   * An option that takes a whole number from 1 to limit, written as
-   * nothing but digits: "--cycles N".
+   * An option that takes a whole number from least (1 unless given) to
+   * limit, written as nothing but digits: "--cycles N".
    */
-  void AddWholeNumber(const std::string& name, int limit, int& value);
+  void AddWholeNumber(const std::string& name, int limit, int& value, int least = 1);
 
   /**
    * An option that takes a finite number greater than 0: "--fish-length L".

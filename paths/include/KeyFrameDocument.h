@@ -12,7 +12,8 @@
  *
  * - Move rewrites the x, y and z fields of a keyframe's row, keeping its
  *   time and angle fields, the white space round each field and any comment
- *   after the row;
+ *   after the row (the first row and a closing row, at one place, move
+ *   together);
  * - Insert adds a new row on the line after a given keyframe's row (the one
  *   it follows in time), with the file's line end;
  * - Remove drops a row's line.

@@ -5,7 +5,7 @@
 
 =========================================================================*/
 /**
- * Reading of a keyframe file: a user's own closed path for the fish.
+ * Reading of a keyframe file: a user's own path for the fish.
  *
  * The file is plain CSV text, one keyframe a row after a header line. A "#"
  * starts a comment to the end of its line; blank lines, white space around
@@ -16,15 +16,24 @@
  *                               about the axis (ax, ay, az)
  *   time,x,y,z                  positions only
  *
+ * A comment line "# path: open" or "# path: closed" (the default) before
+ * the first row says whether the path is open or closed (SwumPath.h shapes
+ * each). A closed path whose last row stands at the first row's position
+ * (with its rotation, up to a whole turn of the angle, in a file of its own
+ * angles) ends at that closing row: its time is the period. Without one, the
+ * closing segment back to the first row lasts one time unit.
+ *
  * With positions only, every keyframe turns the fish about +z to face along
- * the closed path at its time (angle 0 faces +x), unwrapped from key to key
- * so that the fish never spins the long way round. A rotation spline never
- * flips a quaternion's sign, so a heading that turns an odd number of times
- * around the closed path would come back negated and jerk in the closing
- * segment: such a path is swum twice per cycle (the keyframes doubled), and a
- * note says so. A file with its own angles is taken as it is, with a warning
- * for every pair of neighbouring keyframes (the closing pair included) that
- * turns the long way round.
+ * the path at its time (angle 0 faces +x), unwrapped from key to key so that
+ * the fish never spins the long way round; a closing row faces as the first
+ * row does, turned on by the whole turns the heading made on the way. A
+ * rotation spline never flips a quaternion's sign, so on a closed path
+ * without a closing row a heading that turns an odd number of times around
+ * would come back negated and jerk in the closing segment: such a path is
+ * swum twice per cycle (the keyframes doubled), and a note says so. A file
+ * with its own angles is taken as it is, with a warning for every pair of
+ * neighbouring keyframes (the pair closing the path included) that turns the
+ * long way round.
  *
  * Rows may come in any time order; they are sorted by time. Bounds that keep
  * any file quick and the animation sane:
@@ -47,10 +56,10 @@
 #include <string>
 #include <vector>
 
-constexpr std::size_t KeyFrameFileMaxBytes = 1 << 20;
+constexpr std::size_t KeyFrameFileMaxBytes = 16 << 20;
 constexpr std::size_t KeyFrameFileMaxLineLength = 1024;
-constexpr int KeyFrameFileMaxRows = 1000;
-constexpr double KeyFrameFileMaxCoordinate = 1.0e4;
+constexpr int KeyFrameFileMaxRows = 100000;
+constexpr double KeyFrameFileMaxCoordinate = 1.0e6;
 constexpr double KeyFrameFileMaxAngle = 1.0e3;
 
 struct KeyFramePath
@@ -61,7 +70,13 @@ struct KeyFramePath
   // keyframe has the line of the row it repeats).
   std::vector<int> Lines;
   bool PositionsOnly = false;
-  // Positions only, the heading turning an odd number of times around.
+  // "# path: open": the fish swims from the first keyframe to the last.
+  bool Open = false;
+  // Closed, its last keyframe a closing row (the end of the closing
+  // segment, at the first keyframe's place).
+  bool ClosingRow = false;
+  // Closed without a closing row, positions only, the heading turning an
+  // odd number of times around.
   bool SwumTwice = false;
   // Rows read from the file.
   int FileKeyFrames = 0;

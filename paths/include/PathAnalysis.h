@@ -11,7 +11,9 @@
  * and the warnings a path's author wants to see before watching it:
  *
  *   speed-jump     a segment's mean speed differs from a neighbour's by more
- *                  than SpeedJumpFactor (the closing segment included)
+ *                  than SpeedJumpFactor (on a closed path the last and the
+ *                  first are neighbours); at a closing segment of one time
+ *                  unit it names the closing row and --even-speed as mends
  *   long-way-turn  neighbouring rotations whose quaternions have a negative
  *                  dot product: the fish spins more than half a turn there
  *   heading-lag    the fish points more than HeadingLagLimit off the way it
@@ -21,7 +23,7 @@
  *   PathAnalysis analysis(path);  // a path as ReadKeyFrameFile gives it
  *   for (const PathSegment& s : analysis.GetSegments()) ...
  *
- * Positions follow the same closed Kochanek splines as the trajectory's,
+ * Positions follow the same Kochanek splines as the trajectory's,
  * evaluated in double precision: each segment is one cubic in time, so its
  * velocity is exact and its length is integrated to far better than 0.1%.
  * Rotations come from the trajectory's own rotation spline. The fish's
@@ -43,8 +45,9 @@ struct KeyFramePath;
 class PathCurve;
 
 /**
- * One segment of the path as swum, from a keyframe to the next (the closing
- * one from the last back to the first, one time unit long).
+ * One segment of the path as swum, from a keyframe to the next (on a closed
+ * path without a closing row, the closing one from the last back to the
+ * first, one time unit long).
  */
 struct PathSegment
 {
@@ -115,29 +118,39 @@ public:
    * samplesPerSegment samples of each segment are kept for plots, and
    * more are looked at for the greatest speed, turn rate and lag; the
    * samples where a segment is fastest and turns fastest are kept too.
+   * Where that would keep more than mostSamples (0: no limit), only the
+   * segments of every so many keyframes keep theirs, evenly spread, and
+   * only those keyframes are marked for plots.
    */
-  explicit PathAnalysis(const KeyFramePath& path, int samplesPerSegment = 32);
+  explicit PathAnalysis(const KeyFramePath& path, int samplesPerSegment = 32, int mostSamples = 0);
 
   const std::vector<PathSegment>& GetSegments() const { return this->Segments; }
   const std::vector<PathWarning>& GetWarnings() const { return this->Warnings; }
   // In time order over one cycle, from the first keyframe's time to one
   // period later.
   const std::vector<PathSample>& GetSamples() const { return this->Samples; }
-  // One cycle: from the first keyframe's time to one time unit past the
-  // last.
+  // One cycle: a pass from the first keyframe's time to the last's (the
+  // closing row's), or to one time unit past it on a closed path without a
+  // closing row.
   double GetPeriod() const { return this->Period; }
-  // The keyframes' times and lines, in path order, for marking plots.
+  // The marked keyframes' times and lines, in path order, for marking
+  // plots: every keyframe, or those whose segments keep samples, and the
+  // last of an open path or a closing row.
   const std::vector<double>& GetKeyTimes() const { return this->KeyTimes; }
   const std::vector<int>& GetKeyLines() const { return this->KeyLines; }
-  // The sample at each keyframe's time (the first of its segment's).
+  // The sample at each marked keyframe's time.
   const std::vector<int>& GetKeySamples() const { return this->KeySamples; }
 
 private:
-  void KeepSamples(const PathCurve& curve, std::vector<PathSample>& looked, int end);
+  void KeepSamples(
+    const PathCurve& curve, std::vector<PathSample>& looked, int end, double time, int line);
   void WarnOfSpeedJumps();
   void WarnOfLongWayTurns(const KeyFramePath& path);
   void WarnOfHeadingLags();
   void Warn(PathWarningKind kind, const std::vector<int>& lines, const std::string& message);
+  // Whether the segment is a closing segment of one time unit.
+  bool LastsOneUnit(int segment) const;
+  void MarkKeyFrame(double time, int line);
 
   std::vector<PathSegment> Segments;
   std::vector<PathWarning> Warnings;
@@ -148,6 +161,12 @@ private:
   std::vector<int> KeyLines;
   std::vector<int> KeySamples;
   double Period = 1;
+  bool Open = false;
+  // Closed, with a closing segment of one time unit back to the first
+  // keyframe (no closing row).
+  bool UnitClosing = true;
+  // The file's rows (the keyframes before any doubling).
+  int Rows = 0;
 };
 
 #endif

@@ -6,10 +6,13 @@
 =========================================================================*/
 /**
  * Even speed: new key times for a keyframe file such that every segment of
- * its path, the closing one included, has the same mean speed. The closing
- * segment still lasts one time unit (the splines close that way), so its
- * length sets the speed, and every other segment gets the time that its
- * length takes at that speed. The first keyframe keeps its time.
+ * its path, the closing one included, has the same mean speed. On a closed
+ * path without a closing row the closing segment still lasts one time unit
+ * (the splines close that way), so its length sets the speed; on an open
+ * path, or a closed one ending at its closing row, the pass keeps its
+ * duration. Every segment gets the time that its length takes at that
+ * speed, a closing row like any other row. The first keyframe keeps its
+ * time.
  *
  * A Kochanek spline's tangents depend on the spacing of its keys, so the
  * lengths change with the times: the times are found again from the new

@@ -12,7 +12,7 @@
  *
  * - the window, the scene renderer and the interactor, to observe and to
  *   draw in;
- * - SetKeyFrames, which replaces the path: the trajectory, its samples, the
+ * - SetPath, which replaces the path: the trajectory, its samples, the
  *   tube and the keyframe markers are built again, and the fish keeps its
  *   share of the cycle;
  * - SetPaused, which holds the fish where it is (the window is still drawn
@@ -62,10 +62,10 @@ public:
   bool IsPathShown() const { return this->PathShown; }
 
   /**
-   * Replaces the path by count (at least one) keyframes in time order, as
-   * the trajectory takes them. The window shows it at the next frame.
+   * Replaces the path by a pass built beforehand (FishPathPass.h), whose
+   * trajectory the scene keeps. The window shows it at the next frame.
    */
-  void SetKeyFrames(const FishKeyFrame* keyFrames, int count);
+  void SetPath(const FishPathPass& pass);
 
   /**
    * The pose the fish takes at time t on the path as it is now: its

@@ -24,6 +24,7 @@
 #define FishProgram_h
 
 #include "FishKeyFrame.h"
+#include "FishPathPass.h"
 
 #include <functional>
 
@@ -39,6 +40,8 @@ struct FishProgramConstants
   // A FramesPerCycle of this value runs one frame per path sample, so that a
   // cycle swims the whole closed path once.
   static constexpr int FramesPerPathSample = -1;
+  // Such a cycle has a frame per path sample up to this many frames.
+  static constexpr int DefaultMaxFramesPerCycle = 2000;
 
   const FishKeyFrame* KeyFrames;
   int NumberOfKeyFrames;
@@ -57,6 +60,12 @@ struct FishProgramConstants
   // own size. The program turns it into a scale of the pose once it has
   // read the fish's mesh, so every frame costs what it did.
   double FishLength = 0;
+  // A path built beforehand (a keyframe file's), swum instead of the closed
+  // trajectory through KeyFrames; it must outlive the run.
+  const FishPathPass* Pass = nullptr;
+  // The most frames a cycle of a frame per path sample has (2 or more): a
+  // long path's cycle then swims it in bigger steps.
+  int MaxFramesPerCycle = DefaultMaxFramesPerCycle;
 };
 
 /**
@@ -87,6 +96,8 @@ struct FishSceneParts
  */
 constexpr int DefaultCycles = 10;
 constexpr int MaxCycles = 1000;
+// The most frames a cycle of a frame per path sample may be given.
+constexpr int MaxFramesPerCycle = 100000;
 
 /**
  * How the program's own code runs when it runs for another purpose than
@@ -130,10 +141,27 @@ struct FishProgramRun
 };
 
 /**
- * The path is sampled this many times per keyframe; a program whose cycle
- * has a frame per path sample swims the whole closed path once a cycle.
+ * A pass is sampled this many times per segment (per keyframe of a closed
+ * path), up to a cap; a program whose cycle has a frame per path sample
+ * swims the whole path once a cycle.
  */
 constexpr int SamplesPerKeyFrame = 40;
+
+/**
+ * The path's tube is drawn through at most this many samples, which keep
+ * it smooth on screen, and at most this many keyframes get a marker
+ * (evenly spread): a long path draws in about the time a short one does. A
+ * path of up to 50 keyframes stays under both caps and the frame cap's
+ * default.
+ */
+constexpr int MaxTubeSamples = 2000;
+constexpr int MaxKeyFrameMarkers = 100;
+
+/**
+ * The samples of a pass of so many segments, at most cap (and at least
+ * 2, the pass's two ends).
+ */
+int SamplesOfPass(int segments, int cap);
 
 /**
  * The frames of one animation cycle of a program.

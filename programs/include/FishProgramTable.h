@@ -49,11 +49,12 @@ const FishProgramConstants* FindFishProgram(const char* name);
 int RunNamedFishProgram(const char* name);
 
 /**
- * The settings that swim a user's path (keyframes read from a file, which
- * must outlive them) in the programs' window, with or without the path
- * drawn, the fish fishLength long in the path's units (0: its own size).
+ * The settings that swim a user's path (keyframes read from a file, and
+ * the pass built of them, which must outlive them) in the programs'
+ * window, with or without the path drawn, the fish fishLength long in the
+ * path's units (0: its own size), a cycle's frames capped at maxFrames.
  */
-FishProgramConstants KeyFramePathConstants(
-  const std::vector<FishKeyFrame>& keyFrames, bool showPath, double fishLength);
+FishProgramConstants KeyFramePathConstants(const std::vector<FishKeyFrame>& keyFrames,
+  const FishPathPass& pass, bool showPath, double fishLength, int maxFrames);
 
 #endif

@@ -583,15 +583,16 @@ TEST(PathEditor, RefusedEditsChangeNothing)
   Scratch scratch;
   const std::string file = scratch.Write("edge.csv",
     "time,x,y,z,angle,ax,ay,az\n"
-    "0,9999.9,0,0,0,0,0,1\n"
-    "1,9999.9,10,0,0,0,0,1\n"
-    "1.0000001,9995,10,0,0,0,0,1\n");
+    "0,999999.9,0,0,0,0,0,1\n"
+    "1,999999.9,10,0,0,0,0,1\n"
+    "1.0000001,999995,10,0,0,0,0,1\n");
   const EditorRun run = RunEditor(scratch, { "pelagrin-swim", file, "--edit" },
     [&](Editor& editor)
     {
       const std::vector<Point> opened = editor.Markers();
       editor.Keys("Tab shift+Right");
-      EXPECT_NE(editor.Status().find("refused, the path stays as it was: " + file + ":2: '10000."),
+      EXPECT_NE(
+        editor.Status().find("refused, the path stays as it was: " + file + ":2: '1000000."),
         std::string::npos)
         << editor.Status();
       editor.Keys("Tab Insert");
@@ -606,7 +607,7 @@ TEST(PathEditor, RefusedEditsChangeNothing)
         << editor.Status();
     });
   EXPECT_EQ(run.Status, 0);
-  EXPECT_NE(run.Err.find(":2: '10000."), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find(":2: '1000000."), std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find("is the same as on line"), std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find("the last keyframe stays: a path needs at least one"), std::string::npos)
     << run.Err;

@@ -82,6 +82,10 @@ case "$step" in
       three.csv --cycles 1 2>"$work/swim.log" >"$work/drive.out" ||
       fail "pelagrin-swim: $(cat "$work/swim.log")"
     expect_note "$work/swim.log" pelagrin-swim "$four"
+    # A recorded track made into a keyframe file, which pelagrin-swim reads.
+    "$stage/bin/pelagrin-track" "$examples/tracks/harbour-tour.gpx" harbour.csv >/dev/null \
+      2>"$work/track.log" || fail "pelagrin-track: $(cat "$work/track.log")"
+    grep -q "^time,x,y,z" harbour.csv || fail "pelagrin-track wrote no keyframe file"
     # What the programs read in the working directory still comes first.
     cp "$stage/share/pelagrin/fish.trc" "$stage/share/pelagrin/fish.vtk" .
     "$stage/bin/pelagrin-record" moorwhisk moorwhisk.glb 2>"$work/local.log" >/dev/null ||

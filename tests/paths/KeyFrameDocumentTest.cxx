@@ -250,10 +250,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyFrameDocumentRefusal,
     RefusedCase{ "move past the reader's bounds", Original,
       [](KeyFrameDocument& d, std::string& e)
       {
-        const float far[3] = { 10000.001f, 0, 0 };
+        const float far[3] = { 1000000.1f, 0, 0 };
         return d.Move(6, far, KeyFrameDocument::Step::New, e);
       },
-      "path.csv:6: '10000.001' in field 2 (x) is out of range: at most 10000 in size" },
+      "path.csv:6: '1000000.1' in field 2 (x) is out of range: at most 1000000 in size" },
     RefusedCase{ "remove of the last keyframe", "time,x,y,z\n0,1,2,3\n",
       [](KeyFrameDocument& d, std::string& e) { return d.Remove(2, e); },
       "path.csv:2: the last keyframe stays: a path needs at least one" }),
@@ -331,6 +331,48 @@ TEST(KeyFrameDocumentSave, KeepsTheFileAsItWasAsItsBackupAndItsPermissions)
   EXPECT_EQ(message, "wrote " + (scratch / "new.csv") + ": 4 keyframes");
   EXPECT_EQ(
     NamesIn(scratch.Path), std::set<std::string>({ "path.csv", "path.csv.bak", "new.csv" }));
+}
+
+// An open path stays open: its "# path:" line is kept as written, through
+// an edit and a save.
+TEST(KeyFrameDocumentSave, AnOpenPathKeepsItsPathLine)
+{
+  Scratch scratch("keyframe-document");
+  const std::string file = scratch / "open.csv";
+  const std::string text = "# path: open\ntime,x,y,z\n0,0,0,0\n1,1,0,0\n2,2,1,0\n";
+  WriteFile(file, text);
+  KeyFrameDocument document = Opened(text);
+  ASSERT_TRUE(document.GetPath().Open);
+  std::string message;
+  const float moved[3] = { 1, -1, 0 };
+  ASSERT_TRUE(document.Move(4, moved, KeyFrameDocument::Step::New, message)) << message;
+  ASSERT_TRUE(document.Save(file, message)) << message;
+  EXPECT_EQ(Contents(file), "# path: open\ntime,x,y,z\n0,0,0,0\n1,1,-1,0\n2,2,1,0\n");
+  KeyFramePath saved;
+  std::string error;
+  ASSERT_TRUE(ParseKeyFrameText(file, Contents(file), saved, error)) << error;
+  EXPECT_TRUE(saved.Open);
+}
+
+// The first row and the closing row stand at one place, and move as one:
+// the path stays closed at its row, in one undo step.
+TEST(KeyFrameDocumentEdit, TheFirstRowAndTheClosingRowMoveTogether)
+{
+  const std::string text = "time,x,y,z\n0,0,0,0\n1,1,0,0\n2,1,1,0\n# back\n3,0,0,0\n";
+  KeyFrameDocument document = Opened(text);
+  ASSERT_TRUE(document.GetPath().ClosingRow);
+  std::string error;
+  const float moved[3] = { 0.5f, -0.5f, 0 };
+  for (const int line : { 6, 2 })
+  {
+    ASSERT_TRUE(document.Move(line, moved, KeyFrameDocument::Step::New, error)) << error;
+    EXPECT_EQ(
+      document.GetText(), "time,x,y,z\n0,0.5,-0.5,0\n1,1,0,0\n2,1,1,0\n# back\n3,0.5,-0.5,0\n");
+    EXPECT_TRUE(document.GetPath().ClosingRow);
+    int undone = 0;
+    ASSERT_TRUE(document.Undo(undone));
+    EXPECT_EQ(document.GetText(), text);
+  }
 }
 
 // Root writes into any folder: the save is made by a child process that,

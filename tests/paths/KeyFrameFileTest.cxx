@@ -223,8 +223,9 @@ TEST(KeyFrameFilePositionsOnly, CircleClockwiseUnorderedAndVerticalKeys)
   ASSERT_GE(lift.KeyFrames.size(), 5u);
   EXPECT_NEAR(lift.KeyFrames[2].Angle, lift.KeyFrames[1].Angle, 1e-6);
 
-  // One row holds its place facing +x; two equal places have no heading.
-  for (const char* text : { "time,x,y,z\n5,1,2,3\n", "time,x,y,z\n0,1,1,0\n1,1,1,0\n" })
+  // One row holds its place facing +x; three at one place (the last a
+  // closing row) have no heading.
+  for (const char* text : { "time,x,y,z\n5,1,2,3\n", "time,x,y,z\n0,1,1,0\n1,1,1,0\n2,1,1,0\n" })
   {
     const KeyFramePath still = Parse(text);
     EXPECT_FALSE(still.SwumTwice) << text;
@@ -391,8 +392,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyFrameFileBroken,
       "path.csv:2: '1e400' in field 3 (y) is not a finite number" },
     BrokenCase{ "past float", P + "0,1,2,1e39\n",
       "path.csv:2: '1e39' in field 4 (z) is not a finite number in single precision" },
-    BrokenCase{ "coordinate out of range", P + "0,10000.5,2,3\n",
-      "path.csv:2: '10000.5' in field 2 (x) is out of range: at most 10000 in size" },
+    BrokenCase{ "coordinate out of range", P + "0,1000000.5,2,3\n",
+      "path.csv:2: '1000000.5' in field 2 (x) is out of range: at most 1000000 in size" },
+    BrokenCase{ "time out of range", P + "-1e6,0,0,0\n1.5e6,0,0,0\n",
+      "path.csv:3: '1.5e6' in field 1 (time) is out of range: at most 1000000 in size" },
     BrokenCase{ "angle out of range", F + "0,1,2,3,-1001,0,0,1\n",
       "path.csv:2: '-1001' in field 5 (angle) is out of range: at most 1000 in size" },
     BrokenCase{ "same time", P + "1,0,0,0\n0,1,0,0\n# x\n1.00000001,2,0,0\n",
@@ -401,7 +404,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyFrameFileBroken,
       "path.csv:3: the axis has zero length but the angle is 0.5" },
     BrokenCase{ "axis too short for single precision", F + "0,0,0,0,1,1e-30,0,0\n",
       "path.csv:2: the axis has zero length but the angle is 1" },
-    BrokenCase{ "too many rows", ManyRows(1001), "path.csv:1002: more than 1000 keyframes" },
+    BrokenCase{ "too many rows", ManyRows(100001), "path.csv:100002: more than 100000 keyframes" },
+    BrokenCase{ "path line with another word", "# path: sideways\n" + P + "0,1,2,3\n",
+      "path.csv:1: '# path:' takes 'open' or 'closed', not 'sideways'" },
+    BrokenCase{ "path line without a word", P + "#path:\n0,1,2,3\n",
+      "path.csv:2: '# path:' takes 'open' or 'closed', not nothing" },
+    BrokenCase{ "two path lines", "# path: open\n# path: open\n" + P + "0,1,2,3\n",
+      "path.csv:2: a second '# path:' line (the first is line 1): give it once" },
+    BrokenCase{ "path line after the first row", P + "0,1,2,3\n# path: open\n1,2,2,3\n",
+      "path.csv:3: '# path:' comes after the first row (line 2): put it before" },
+    BrokenCase{ "closing row right after the first", P + "0,1,2,3\n5,1,2,3\n",
+      "path.csv:3: the closing row (back at the first row's place) is the only row after the "
+      "first: a closed path needs a keyframe between them" },
+    BrokenCase{ "open path of one keyframe", "# path: open\n" + P + "0,1,2,3\n",
+      "path.csv:3: an open path needs two keyframes at least, to swim from the first to the "
+      "last" },
     BrokenCase{ "long line", P + "0,1,2,3 #" + std::string(1100, 'x') + "\n",
       "path.csv:2: line longer than 1024 characters" },
     BrokenCase{ "NUL byte", P + "0,1,2,3\n1,1" + std::string(1, '\0') + ",2,3\n",
@@ -409,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyFrameFileBroken,
     BrokenCase{ "control character quoted safely", P + "0,1\x1b[2J,2,3\n",
       "path.csv:2: '1?[2J' in field 2 (x) is not a number" },
     BrokenCase{ "larger than the bound", std::string(KeyFrameFileMaxBytes + 1, '#'),
-      "path.csv: larger than 1048576 bytes" }),
+      "path.csv: larger than 16777216 bytes" }),
   CaseName<BrokenCase>);
 
 TEST(KeyFrameFileBounds, LargestAcceptedFile)
@@ -475,7 +492,7 @@ TEST_F(KeyFrameFileOnDisk, RefusesWhatIsNoKeyFrameFile)
     { this->Directory, this->Directory + ": is a folder, not a keyframe file" },
     { fifo, fifo + ": is a FIFO, not a keyframe file" },
     { "/dev/zero", "/dev/zero: is a device, not a keyframe file" },
-    { large, large + ": larger than 1048576 bytes" },
+    { large, large + ": larger than 16777216 bytes" },
     { broken, broken + ":2: 3 fields where the header has 4" },
   };
   for (const auto& c : cases)

@@ -6,6 +6,7 @@
 #include "PathAnalysis.h"
 #include "FishSize.h"
 #include "KeyFrameFile.h"
+#include "ParsedPath.h"
 #include "PathRetiming.h"
 
 #include "vtkKochanekSpline.h"
@@ -23,13 +24,6 @@ namespace
 {
 constexpr double Pi = 3.14159265358979323846;
 
-KeyFramePath Parse(const std::string& text)
-{
-  KeyFramePath path;
-  std::string error;
-  EXPECT_TRUE(ParseKeyFrameText("path.csv", text, path, error)) << error;
-  return path;
-}
 
 // The arc length of each segment, measured apart from the analysis: the
 // closed position splines set up as the trajectory sets up its own, walked

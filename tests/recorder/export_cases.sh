@@ -55,6 +55,17 @@ for program in $(program_names); do
 done
 exported trefoil.glb 601 "$ROOT/examples/paths/trefoil.csv"
 exported zigzag.glb 641 "$ROOT/examples/paths/zigzag.csv" --no-path
+# A recorded track of 5,000 keyframes in seconds and metres, open: 500
+# frames a cycle (--frames), and no closing key after them.
+/usr/bin/python3 - "$scratch/track.csv" <<'EOF_PY'
+import math, sys
+with open(sys.argv[1], "w") as out:
+    out.write("# path: open\ntime,x,y,z\n")
+    for i in range(5000):
+        a = 2 * math.pi * i / 6000
+        out.write("%d,%.2f,%.2f,-30\n" % (i, 3000 * math.cos(a), 3000 * math.sin(a) + 20 * math.sin(i / 40)))
+EOF_PY
+exported track.glb 500 "$scratch/track.csv" --frames 500
 # Two cycles at 24 frames a second, with the buffer and the skin beside;
 # no ffmpeg is needed.
 RECORDER_PATH=/nonexistent exported moor.gltf 45 moorwhisk --cycles 2 --fps 24
@@ -176,6 +187,8 @@ while IFS='|' read -r name wanted message args; do
   expect_only ""
 done <<EOF
 unknown extension|2|none of the extensions .mp4, .webm, .gif, %d.png, .glb, .gltf or .html|moorwhisk "$out/a.obj"
+frames for a program|2|--frames is for a keyframe file|moorwhisk "$out/a.glb" --frames 100
+one frame a cycle|2|--frames needs a whole number from 2 to 100000|"$ROOT/examples/paths/zigzag.csv" "$out/a.glb" --frames 1
 no name before the extension|2|none of the extensions|moorwhisk "$out/.glb"
 missing folder|2|does not exist|moorwhisk "$out/no/such/folder/a.gltf"
 no path for a program|2|--no-path is for a keyframe file|pelagrin-eight "$out/a.glb" --no-path

@@ -163,6 +163,28 @@ assert rest(sys.argv[2]) == rest(sys.argv[3])
 EOF_PY
   fail "the retimed file's report"
 
+echo "== a recorded track of 5,000 keyframes in seconds and metres, closed at its closing row"
+"$python" - "$scratch/track.csv" <<'EOF_PY'
+import math, sys
+with open(sys.argv[1], "w") as out:
+    out.write("time,x,y,z\n")
+    for i in range(4999):
+        a = 2 * math.pi * i / 4999
+        out.write("%d,%.2f,%.2f,-30\n" % (i, (3000 + 20 * math.sin(40 * a)) * math.cos(a), (3000 + 20 * math.sin(40 * a)) * math.sin(a)))
+    out.write("4999,3000.00,0.00,-30\n")
+EOF_PY
+report "$scratch/track.csv" "$area/track"
+[ "$status" -eq 0 ] || fail "the track: status $status: $(cat "$scratch/stderr")"
+"$python" - "$area/track/report.json" <<'EOF_PY' ||
+import json, sys
+report = json.load(open(sys.argv[1]))
+assert report["period"] == 4999, report["period"]
+assert len(report["segments"]) == 4999, len(report["segments"])
+assert report["segments"][-1]["t1"] - report["segments"][-1]["t0"] == 1
+assert not report["warnings"], report["warnings"][:3]
+EOF_PY
+  fail "the track's report"
+
 echo "== the segment table marks every warning's rows, each with its message"
 # Own angles that turn the long way twice, with a fast closing segment.
 printf 'time,x,y,z,angle,ax,ay,az\n0,0,0,0,0,0,0,1\n1,6,0,0,0,0,0,1\n2,6,4,0,1.5708,0,0,1\n3,5.5,4.2,0,5,0,0,1\n' \

@@ -32,6 +32,12 @@ echo "== wrong commands and unusable files: status 2, one line, no window"
 printf 'time,x,y\n0,0,0\n' >"$scratch/header.csv"
 printf '# a comment\ntime,x,y,z\n0,0,0,0\n1,1,0\n' >"$scratch/fields.csv"
 printf 'time,x,y,z\n0,0,0,0\n1,1,0,0\n2,0,1,0\n' >"$scratch/good.csv"
+printf '# path: round\ntime,x,y,z\n0,0,0,0\n1,1,0,0\n' >"$scratch/round.csv"
+# A circle of 1,001 keyframes, the last its closing row: more than --edit
+# takes.
+awk 'BEGIN { print "time,x,y,z"; for (i = 0; i <= 1000; i++)
+  printf "%d,%.3f,%.3f,0\n", i, 3 * cos(i * 6.283185307 / 1000), 3 * sin(i * 6.283185307 / 1000) }' \
+  >"$scratch/long.csv"
 while IFS='|' read -r name message args; do
   eval "set -- $args"
   swim "$@"
@@ -53,6 +59,10 @@ save-as without edit|pelagrin-swim: --save-as saves what --edit changes: give it
 save-as without a name|pelagrin-swim: --save-as needs a file name|"$scratch/good.csv" --edit --save-as
 editing without markers|pelagrin-swim: --edit shapes the path by its markers: leave out --no-path|"$scratch/good.csv" --edit --no-path
 editing for cycles|pelagrin-swim: --edit swims the path without end: leave out --cycles|"$scratch/good.csv" --edit --cycles 2
+one frame a cycle|pelagrin-swim: --frames needs a whole number from 2 to 100000, not '1'|"$scratch/good.csv" --frames 1
+too many frames|pelagrin-swim: --frames needs a whole number from 2 to 100000, not '100001'|"$scratch/good.csv" --frames 100001
+a path line with another word|$scratch/round.csv:1: '# path:' takes 'open' or 'closed', not 'round'|"$scratch/round.csv"
+editing a long file|pelagrin-swim: $scratch/long.csv has 1001 keyframes; --edit takes files of up to 1000 .*|"$scratch/long.csv" --edit
 save-as in a missing folder|pelagrin-swim: --save-as: the folder '$scratch/no' of '$scratch/no/out.csv' does not exist|"$scratch/good.csv" --edit --save-as "$scratch/no/out.csv"
 save-as in a file|pelagrin-swim: --save-as: the folder '$scratch/good.csv' of '$scratch/good.csv/out.csv' does not exist|"$scratch/good.csv" --edit --save-as "$scratch/good.csv/out.csv"
 save-as naming a folder|pelagrin-swim: --save-as: '$scratch' is a folder, not a file name|"$scratch/good.csv" --edit --save-as "$scratch"
