@@ -146,3 +146,14 @@ std::string PercentEncoded(const std::string& text)
   }
   return encoded;
 }
+
+//------------------------------------------------------------------------------
+std::string FileLineMessage(const std::string& fileName, long long line, const std::string& what)
+{
+  std::string message = fileName;
+  if (line > 0)
+  {
+    message += ':' + std::to_string(line);
+  }
+  return message + ": " + what;
+}

@@ -6,6 +6,8 @@
 =========================================================================*/
 #include "KeyFrameFile.h"
 
+#include "NameText.h"
+
 #include "Quaternion.h"
 #include "SwumPath.h"
 #include "vtkTrajectory.h"
@@ -52,14 +54,7 @@ struct ReadFailure
 
 [[noreturn]] void Fail(const std::string& fileName, int line, const std::string& what)
 {
-  std::ostringstream message;
-  message << fileName;
-  if (line > 0)
-  {
-    message << ':' << line;
-  }
-  message << ": " << what;
-  throw ReadFailure{ message.str() };
+  throw ReadFailure{ FileLineMessage(fileName, line, what) };
 }
 
 // Text from the file, quoted in a message: kept on one line and short.

@@ -50,14 +50,7 @@ long long RecordedTrack::DroppedCount() const
 //------------------------------------------------------------------------------
 void FailTrack(const std::string& fileName, long long line, const std::string& what)
 {
-  std::ostringstream message;
-  message << fileName;
-  if (line > 0)
-  {
-    message << ':' << line;
-  }
-  message << ": " << what;
-  throw TrackReadFailure{ message.str() };
+  throw TrackReadFailure{ FileLineMessage(fileName, line, what) };
 }
 
 //------------------------------------------------------------------------------

@@ -37,4 +37,11 @@ std::string ValidUtf8(const std::string& text);
  */
 std::string PercentEncoded(const std::string& text);
 
+/**
+ * A reader's message about a place in a file: "NAME:LINE: WHAT", or
+ * "NAME: WHAT" where the line is not known (0 or less). The name is taken as
+ * given: a caller that shows it escapes it first.
+ */
+std::string FileLineMessage(const std::string& fileName, long long line, const std::string& what);
+
 #endif
