@@ -6,6 +6,7 @@
 =========================================================================*/
 #include "KeyFrameFile.h"
 
+#include "InputFile.h"
 #include "NameText.h"
 
 #include "Quaternion.h"
@@ -19,11 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -582,60 +580,26 @@ bool ParseKeyFrameText(
 //------------------------------------------------------------------------------
 bool ReadKeyFrameFileText(const std::string& fileName, std::string& text, std::string& error)
 {
-  text.clear();
-  // Opened without waiting, so that a FIFO with no writer is refused at
-  // once instead of blocking; what it is, is asked of the open file.
-  const int descriptor = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat status;
-  if (descriptor < 0 || fstat(descriptor, &status) != 0)
+  InputFileText read = ReadInputFile(fileName, KeyFrameFileMaxBytes);
+  text = std::move(read.Text);
+  switch (read.Refusal)
   {
-    error = fileName + ": cannot be read: " + std::strerror(errno);
-    if (descriptor >= 0)
-    {
-      close(descriptor);
-    }
-    return false;
-  }
-  const char* kind = S_ISREG(status.st_mode) ? nullptr
-    : S_ISDIR(status.st_mode)                ? "a folder"
-    : S_ISFIFO(status.st_mode)               ? "a FIFO"
-    : S_ISSOCK(status.st_mode)               ? "a socket"
-                                             : "a device";
-  if (kind || static_cast<std::size_t>(status.st_size) > KeyFrameFileMaxBytes)
-  {
-    error = kind ? fileName + ": is " + kind + ", not a keyframe file"
-                 : fileName + ": larger than " + std::to_string(KeyFrameFileMaxBytes) + " bytes";
-    close(descriptor);
-    return false;
-  }
-  // Reads one byte past the bound, so that a file that grew is refused
-  // without being read whole.
-  text.assign(KeyFrameFileMaxBytes + 1, '\0');
-  std::size_t size = 0;
-  bool failed = false;
-  while (size < text.size())
-  {
-    const ssize_t step = read(descriptor, &text[size], text.size() - size);
-    if (step < 0 && errno == EINTR)
-    {
-      continue;
-    }
-    if (step <= 0)
-    {
-      failed = step < 0;
+    case InputFileRefusal::None:
+      return true;
+    case InputFileRefusal::CannotOpen:
+      error = fileName + ": cannot be read: " + read.Reason;
       break;
-    }
-    size += static_cast<std::size_t>(step);
+    case InputFileRefusal::NotRegular:
+      error = fileName + ": is " + read.Kind + ", not a keyframe file";
+      break;
+    case InputFileRefusal::TooLarge:
+      error = fileName + ": larger than " + std::to_string(KeyFrameFileMaxBytes) + " bytes";
+      break;
+    case InputFileRefusal::CannotRead:
+      error = fileName + ": cannot be read";
+      break;
   }
-  close(descriptor);
-  if (failed)
-  {
-    text.clear();
-    error = fileName + ": cannot be read";
-    return false;
-  }
-  text.resize(size);
-  return true;
+  return false;
 }
 
 //------------------------------------------------------------------------------

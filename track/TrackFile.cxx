@@ -8,6 +8,7 @@
 
 #include "TrackReaders.h"
 
+#include "InputFile.h"
 #include "NameText.h"
 
 #include <algorithm>
@@ -17,10 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 //------------------------------------------------------------------------------
 void RecordedTrack::Drop(const std::string& reason, long long count)
@@ -244,65 +242,23 @@ bool ReadTrackFile(const std::string& fileName, const TrackReadOptions& options,
   RecordedTrack& track, std::string& error)
 {
   track = RecordedTrack();
-  // Opened without waiting, so that a FIFO with no writer is refused at
-  // once instead of blocking; what it is, is asked of the open file.
-  const int descriptor = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat status;
-  if (descriptor < 0 || fstat(descriptor, &status) != 0)
+  const InputFileText read = ReadInputFile(fileName, TrackFileMaxBytes);
+  switch (read.Refusal)
   {
-    error = fileName + ": cannot be read: " + std::strerror(errno);
-    if (descriptor >= 0)
-    {
-      close(descriptor);
-    }
-    return false;
+    case InputFileRefusal::None:
+      return ReadTrackText(fileName, read.Text, options, track, error);
+    case InputFileRefusal::CannotOpen:
+      error = fileName + ": cannot be read: " + read.Reason;
+      break;
+    case InputFileRefusal::NotRegular:
+      error = fileName + ": is " + read.Kind + ", not a track file";
+      break;
+    case InputFileRefusal::TooLarge:
+      error = fileName + ": larger than " + std::to_string(TrackFileMaxBytes >> 20) + " MiB";
+      break;
+    case InputFileRefusal::CannotRead:
+      error = fileName + ": cannot be read";
+      break;
   }
-  if (!S_ISREG(status.st_mode))
-  {
-    error = fileName + ": is " +
-      (S_ISDIR(status.st_mode)       ? "a directory"
-          : S_ISFIFO(status.st_mode) ? "a FIFO"
-          : S_ISSOCK(status.st_mode) ? "a socket"
-                                     : "a device") +
-      ", not a track file";
-    close(descriptor);
-    return false;
-  }
-  const std::string tooLarge =
-    fileName + ": larger than " + std::to_string(TrackFileMaxBytes >> 20) + " MiB";
-  if (static_cast<std::size_t>(status.st_size) > TrackFileMaxBytes)
-  {
-    error = tooLarge;
-    close(descriptor);
-    return false;
-  }
-  FILE* file = fdopen(descriptor, "rb");
-  if (!file)
-  {
-    error = fileName + ": cannot be read: " + std::strerror(errno);
-    close(descriptor);
-    return false;
-  }
-  // Read in pieces up to one byte past the bound, so that a file that
-  // grew, or a device that never ends, is refused without being read whole.
-  std::string text;
-  char buffer[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= TrackFileMaxBytes)
-  {
-    text.append(buffer, got);
-  }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed)
-  {
-    error = fileName + ": cannot be read";
-    return false;
-  }
-  if (text.size() > TrackFileMaxBytes)
-  {
-    error = tooLarge;
-    return false;
-  }
-  return ReadTrackText(fileName, text, options, track, error);
+  return false;
 }

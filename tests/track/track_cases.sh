@@ -52,7 +52,7 @@ bad path|pelagrin-track: --path takes open, closed or auto, not 'round'|"$good" 
 bad from|pelagrin-track: --from and --to take ISO 8601 (2024-05-01T09:30:00Z) or seconds after the first fix, not 'noon'|"$good" "$out" --from noon
 one keyframe|pelagrin-track: --max-keyframes needs at least 2|"$good" "$out" --max-keyframes 1
 missing track|$scratch/none.gpx: cannot be read: No such file or directory|"$scratch/none.gpx" "$out"
-a directory|$scratch: is a directory, not a track file|"$scratch" "$out"
+a directory|$scratch: is a folder, not a track file|"$scratch" "$out"
 output a directory|pelagrin-track: the keyframe file '$scratch/area' exists and is a folder, which no file of the run may replace|"$good" "$scratch/area"
 output folder missing|pelagrin-track: the folder '$scratch/no' of '$scratch/no/out.csv' does not exist|"$good" "$scratch/no/out.csv"
 output the track|pelagrin-track: the keyframe file '$scratch/area/link.csv' would write over the track '$scratch/kept.gpx'|"$scratch/kept.gpx" "$scratch/area/link.csv"
